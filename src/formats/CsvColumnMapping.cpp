@@ -121,6 +121,11 @@ QStringList MappableContactFields()
     return names;
 }
 
+CsvLayout CsvLayoutOfMapping(const CsvColumnMapping &mapping)
+{
+    return LayoutOf(mapping);
+}
+
 int ImportCSVFileWithMapping(TQorContacts &contacts, const QString &path, const CsvColumnMapping &mapping)
 {
     return ImportCSVLayout(contacts, path, LayoutOf(mapping));
