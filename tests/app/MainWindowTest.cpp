@@ -286,7 +286,7 @@ TEST_F(MainWindowFixture, FilteredFindShowsTheMatchesAndClearingBringsTheBookBac
     QTest::keyClick(find, Qt::Key_Return);
     EXPECT_EQ(Column(0), (QStringList{"Bea", "Gus", "Jo"}));
     EXPECT_EQ(Status(*this), "3 contact(s) - Filtered View");
-    EXPECT_TRUE(window->FilteredView());
+    EXPECT_TRUE(window->Rows().FilteredView());
 
     find->setText("nobody");
     window->FindButtonedEditRightButtonClick();
@@ -296,7 +296,7 @@ TEST_F(MainWindowFixture, FilteredFindShowsTheMatchesAndClearingBringsTheBookBac
     window->ClearFilterSpeedButtonClick();
     EXPECT_EQ(find->text(), "");
     EXPECT_EQ(Status(*this), "10 contact(s)");
-    EXPECT_FALSE(window->FilteredView());
+    EXPECT_FALSE(window->Rows().FilteredView());
     EXPECT_TRUE(Child<QPushButton>("ExportButton")->isEnabled());
 }
 
@@ -341,7 +341,7 @@ TEST_F(MainWindowFixture, ClearingAFilterShowsWhatARebuildShows)
         {"an edited contact", [&] {
              auto *record = static_cast<TContactData *>(List()->Items().Item(0).Data);
              record->Company = "Renamed";
-             window->SyncRows({record}, true);
+             window->Rows().SyncRows({record}, true);
          }},
     };
     for (const auto &[what, step] : meanwhile) {
@@ -359,7 +359,7 @@ TEST_F(MainWindowFixture, ClearingAFilterShowsWhatARebuildShows)
             return texts;
         };
         const QList<QStringList> shown = rows();
-        window->RebuildFromBook(true);
+        window->Rows().RebuildFromBook(true);
         EXPECT_EQ(shown, rows());
         EXPECT_EQ(Rows(), 6);
     }
@@ -389,7 +389,7 @@ TEST_F(MainWindowFixture, IncrementalFindStepsWithF3AndSaysWhenItIsDone)
     find->setText("xyz");
     window->FindButtonedEditRightButtonClick();
     EXPECT_EQ(listMessages.last(), "Search Results: Search string \"xyz\" not found.");
-    EXPECT_FALSE(window->FilteredView());
+    EXPECT_FALSE(window->Rows().FilteredView());
 }
 
 TEST_F(MainWindowFixture, KeysOnAnEmptyListDoNothing)
