@@ -393,8 +393,9 @@ TEST_F(ImportExportFixture, EveryFormatOfTheMenusCarriesTheContactsBothWays)
         prompts.errors.clear();
         prompts.information.clear();
         const QString target = dir.filePath("out-" + QString(f.word) + (f.folder ? QString() : "." + QString(f.extension)));
-        if (f.folder)
+        if (f.folder) {
             ASSERT_TRUE(QDir().mkpath(target));
+        }
         AnswerFiles(target);
         AnswerFolder(target);
         Export(f.exportName);
@@ -414,7 +415,7 @@ TEST_F(ImportExportFixture, ABooksContactsComeInAndTheChosenOnesGoOutAsABook)
         c.GoogleContactID = "people/c1";
         c.GoogleContactETag = "e1";
         c.WorkIM = "xmpp " + c.FirstName;
-        c.Photo = QByteArray("\x89PNG", 4);
+        c.WorkCoordinates = "2.35,48.85,0";
     });
     Start();
     const QString annUid = window->QorContacts1().ContactDataList()[0]->Uid;
@@ -439,7 +440,8 @@ TEST_F(ImportExportFixture, ABooksContactsComeInAndTheChosenOnesGoOutAsABook)
     ASSERT_EQ(saved.LoadFromXMLFile(chosen), 2);
     EXPECT_EQ(saved.ContactDataList()[0]->Uid, annUid);
     EXPECT_EQ(saved.ContactDataList()[1]->FirstName, "Cy");
-    EXPECT_EQ(saved.ContactDataList()[1]->Photo, QByteArray("\x89PNG", 4));
+    EXPECT_EQ(saved.ContactDataList()[1]->WorkIM, "xmpp Cy");
+    EXPECT_EQ(saved.ContactDataList()[1]->WorkCoordinates, "2.35,48.85,0");
 
     window->Commands().Undo();
     EXPECT_EQ(Column(0), QStringList{"Ann"});
@@ -470,8 +472,9 @@ TEST_F(ImportExportFixture, AnExportIntoAFolderItMayNotWriteSaysOnlyWhy)
         AnswerFolder(folder);
         Export(name);
         ASSERT_EQ(prompts.errors.size(), 1);
-        if (QString(name).endsWith("File"))
+        if (QString(name).endsWith("File")) {
             EXPECT_TRUE(prompts.errors[0].startsWith("Cannot save \"" + path + "\"")) << prompts.errors[0].toStdString();
+        }
         EXPECT_EQ(prompts.information, QStringList{});
     }
     QFile::setPermissions(dir.filePath("read-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
