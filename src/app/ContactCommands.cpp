@@ -103,9 +103,7 @@ void ContactCommands::Finish(TUndoRecording &recording, bool resort)
 {
     const std::vector<TContactData *> touched = recording.Step().Records();
     recording.Commit();
-    m_window.SyncRows(touched, resort);
-    m_window.SetModified(true);
-    m_window.UpdateStatus();
+    Q_EMIT m_window.Changes().Changed(touched, resort);
 }
 
 void ContactCommands::ChangeSelected(const QString &name, const std::function<void(TContactData &)> &body)
@@ -143,7 +141,7 @@ void ContactCommands::Add1Click()
     const bool alive = m_contacts.IndexOfContactData(record) >= 0;
     // Refusing the merge keeps what was typed, so that too is a change to keep.
     if (!confirmed && !(alive && ChangedApartFromAccess(before, *record))) {
-        m_window.UpdateStatus();
+        Q_EMIT m_window.Changes().Shown();
         return;
     }
     if (alive)
@@ -179,7 +177,7 @@ void ContactCommands::AddThroughDialog(const QString &caption, const TContactDat
     if (!ShowContact(record, true, caption)) {
         // The dialog drops a record it was refused; make sure of it.
         m_contacts.DeleteContactData(record);
-        m_window.UpdateStatus();
+        Q_EMIT m_window.Changes().Shown();
         return;
     }
     if (m_contacts.IndexOfContactData(record) >= 0)
@@ -204,9 +202,7 @@ void ContactCommands::Clear1Click()
     TUndoRecording recording(m_history, m_contacts, u"Clear"_s);
     m_contacts.ClearContactDataList();
     recording.Commit();
-    m_window.RebuildFromBook(false);
-    m_window.SetModified(true);
-    m_window.UpdateStatus();
+    Q_EMIT m_window.Changes().Reloaded(false);
 }
 
 void ContactCommands::CleanButtonClick()
@@ -222,9 +218,7 @@ void ContactCommands::CleanButtonClick()
         removed = m_contacts.DeduplicateContactDataList(dmMerge);
         if (removed >= 1) {
             recording.Commit();
-            m_window.RebuildFromBook(m_window.Options().SortAlphabetically);
-            m_window.UpdateStatus();
-            m_window.SetModified(true);
+            Q_EMIT m_window.Changes().Reloaded(m_window.Options().SortAlphabetically);
         }
     }
     if (removed < 1)
@@ -465,18 +459,14 @@ void ContactCommands::GoogleContactsSpeedButtonClick()
 void ContactCommands::Undo()
 {
     if (TContactUndoStep *step = m_history.Undo()) {
-        m_window.SyncRows(step->Records(), true);
-        m_window.SetModified(true);
-        m_window.UpdateStatus();
+        Q_EMIT m_window.Changes().Changed(step->Records(), true);
     }
 }
 
 void ContactCommands::Redo()
 {
     if (TContactUndoStep *step = m_history.Redo()) {
-        m_window.SyncRows(step->Records(), true);
-        m_window.SetModified(true);
-        m_window.UpdateStatus();
+        Q_EMIT m_window.Changes().Changed(step->Records(), true);
     }
 }
 

@@ -251,10 +251,7 @@ bool ImportExportCommands::RunImport(const ImportSource &source, bool askToClear
     }
     const std::vector<TContactData *> touched = recording.Step().Records();
     recording.Commit();
-    m_window.SyncRows(touched, true);
-    m_window.SetModified(true);
-    m_window.UpdateStatus();
-    m_window.UpdateUndoActions();
+    Q_EMIT m_window.Changes().Changed(touched, true);
     return true;
 }
 

@@ -27,7 +27,6 @@
 #include "platform/Process.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/SettingsTable.h"
-#include "support/TwoHalves.h"
 #include "support/UserPrompts.h"
 
 #include <QAction>
@@ -52,8 +51,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <unordered_set>
 
 namespace cardolin::app {
 
@@ -233,25 +230,8 @@ void MainWindow::BuildLayout()
     const QList<QIcon> icons = ContactRowIcons();
     m_list->Items().SetImages(icons);
     setWindowIcon(ApplicationIcon());
-    m_list->OnCustomFind = [this](const TListItem &item, const QString &text, bool &handled) {
-        handled = true;
-        const auto *record = static_cast<const TContactData *>(item.Data);
-        // Decided once per text, as the filtered find decides it for the whole book.
-        if (text != m_rowFindText) {
-            m_rowFindText = text;
-            m_rowFindWords = WordsToFindApart(m_contacts1, text);
-        }
-        if (m_rowFindWords.isEmpty())
-            return m_contacts1.FindTextInContactData(record, text, qtAll);
-        return std::all_of(m_rowFindWords.cbegin(), m_rowFindWords.cend(), [&](const QString &word) {
-            return m_contacts1.FindTextInContactData(record, word, qtAll);
-        });
-    };
+    BuildRows();
     connect(m_list, &TQorListView::ItemClicked, m_list, &TQorListView::FindRefresh);
-    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this] {
-        m_userSorted = true;
-        ForgetBookRows(); // their order is no longer a rebuild's
-    });
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { OpenRow(); });
     layout->addWidget(m_list, 1);
     m_stateHint = new BookStateHint(*m_list->viewport(), [this] { m_actions->NewContact->trigger(); });
@@ -266,6 +246,37 @@ void MainWindow::BuildLayout()
     layout->addWidget(BuildBottomBand());
     setCentralWidget(central);
     resize(1292, 587);
+}
+
+void MainWindow::BuildRows()
+{
+    TRowsView view{
+        [this](int column, bool ascending) { m_list->Sort(column, ascending); },
+        [this] {
+            return m_list->LastSortIndex() >= 0 ? TRowsSort{m_list->LastSortIndex(), m_list->LastSortAscending()}
+                                                : TRowsSort{};
+        },
+        [this](bool enabled) { m_list->setUpdatesEnabled(enabled); },
+    };
+    m_rows = std::make_unique<TBookRows>(m_list->Items(), m_contacts1, m_env.Registry, m_env.Prompts, std::move(view));
+    m_list->OnCustomFind = [this](const TListItem &item, const QString &text, bool &handled) {
+        handled = true;
+        return m_rows->Matches(static_cast<const TContactData *>(item.Data), text);
+    };
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this] { m_rows->UserSorted(); });
+
+    m_changes = new BookChanges(this);
+    connect(m_changes, &BookChanges::Changed, this, [this](const std::vector<TContactData *> &records, bool resort) {
+        m_rows->SyncRows(records, resort);
+        SetModified(true);
+        UpdateStatus();
+    });
+    connect(m_changes, &BookChanges::Reloaded, this, [this](bool sort) {
+        m_rows->RebuildFromBook(sort);
+        SetModified(true);
+        UpdateStatus();
+    });
+    connect(m_changes, &BookChanges::Shown, this, [this] { UpdateStatus(); });
 }
 
 QWidget *MainWindow::BuildTopBand()
@@ -507,6 +518,7 @@ void MainWindow::ActivateOptions()
     m_options.RememberColumnsSize = on(SettingId::RememberColumnsSize);
     m_options.IconizeToTray = on(SettingId::IconizeToTray);
 
+    m_rows->SetOptions(m_options.SortAlphabetically, m_options.DisplayFindResultsFiltered);
     if (m_options.RememberColumnsSize)
         m_list->SetColumnWidths(m_env.Registry.GetListViewInfo(kListViewInfo, ContactListWidths()));
     else
@@ -542,8 +554,7 @@ void MainWindow::FirstLoad(const QStringList &arguments)
 
 void MainWindow::SetModified(bool value)
 {
-    ForgetBookRows();
-    m_searchIndex.Clear();
+    m_rows->BookChanged();
     m_session.SetModified(value);
     UpdateActions();
 }
@@ -552,7 +563,7 @@ void MainWindow::UpdateStatus()
 {
     const int rows = m_list->Items().Count();
     QString status = QString::number(rows) + u" contact(s)"_s;
-    if (m_filteredView)
+    if (m_rows->FilteredView())
         status += u" - Filtered View"_s;
     m_countLabel->setText(status);
     UpdateActions();
@@ -585,170 +596,20 @@ void MainWindow::SelectAccount(const QString &account)
     m_book->SelectAccount(account);
 }
 
-// ---- the list --------------------------------------------------------------
-
-MainWindow::TRowsSort MainWindow::RebuildSort(bool sort) const
-{
-    if (m_userSorted)
-        return m_list->LastSortIndex() >= 0 ? TRowsSort{m_list->LastSortIndex(), m_list->LastSortAscending()}
-                                            : TRowsSort{};
-    return sort ? TRowsSort{0, true} : TRowsSort{};
-}
-
-std::vector<TListItem> MainWindow::RebuildList(const std::vector<TContactData *> &records, bool sort)
-{
-    BusyCursor busy(m_env.Prompts);
-    const bool linkGender = ReadBoolSetting(m_env.Registry, SettingId::LinkGenderToTitle);
-    const TRowColors colors = RowColorsFromPalette();
-    std::vector<TListItem> items(records.size());
-    // Rows are built on both cores; each record belongs to one half only.
-    constexpr size_t kMinimumForThread = 2000;
-    ForTwoHalves(records.size(), kMinimumForThread, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            BuildListItem(items[i], records[i], m_contacts1, linkGender, colors);
-    });
-    m_list->setUpdatesEnabled(false);
-    std::vector<TListItem> previous = m_list->Items().Replace(std::move(items));
-    if (m_userSorted)
-        m_list->SortAsIs();
-    else if (sort)
-        SortContacts();
-    m_list->setUpdatesEnabled(true);
-    return previous;
-}
-
-void MainWindow::ForgetBookRows()
-{
-    m_bookRowsShown = false;
-    m_bookRowsKept = false;
-    m_bookRows.Items = {};
-}
-
-// Clearing a filter over an unchanged book shows what a rebuild would show:
-// the same records, built alike, in the same order.
-bool MainWindow::RestoreBookRows()
-{
-    const bool unchanged = m_bookRowsKept && m_bookRows.Sort == RebuildSort(m_options.SortAlphabetically)
-                           && m_bookRows.LinkGender == ReadBoolSetting(m_env.Registry, SettingId::LinkGenderToTitle)
-                           && m_bookRows.Colors == RowColorsFromPalette();
-    if (!unchanged)
-        return false;
-    m_list->setUpdatesEnabled(false);
-    m_list->Items().Replace(std::move(m_bookRows.Items));
-    m_list->setUpdatesEnabled(true);
-    m_bookRows.Items = {};
-    m_bookRowsKept = false;
-    m_bookRowsShown = true;
-    m_filteredView = false;
-    return true;
-}
-
 QString MainWindow::SelectedAccountBookFolder() const
 {
     const QString account = SelectedAccount();
     return account.isEmpty() ? QString() : QFileInfo(BookPath(account)).absolutePath();
 }
 
-void MainWindow::RebuildFromBook(bool sort)
-{
-    ForgetBookRows();
-    m_searchIndex.Clear();
-    std::vector<TContactData *> records;
-    records.reserve(m_contacts1.ContactDataList().size());
-    for (const auto &contact : m_contacts1.ContactDataList())
-        records.push_back(contact.get());
-    const TRowsSort order = RebuildSort(sort);
-    RebuildList(records, sort);
-    // After the rows, whose building may set a record's gender.
-    if (m_options.DisplayFindResultsFiltered)
-        m_searchIndex.Build(records, m_contacts1);
-    m_bookRows.Sort = order;
-    m_bookRows.LinkGender = ReadBoolSetting(m_env.Registry, SettingId::LinkGenderToTitle);
-    m_bookRows.Colors = RowColorsFromPalette();
-    m_bookRowsShown = true;
-    m_filteredView = false;
-}
-
-void MainWindow::SortContacts()
-{
-    m_list->Sort(0, true);
-}
-
-void MainWindow::SortIfAsked()
-{
-    // A column the user chose to sort by wins over the alphabetical option.
-    if (m_userSorted)
-        m_list->SortAsIs();
-    else if (m_options.SortAlphabetically)
-        SortContacts();
-}
-
-std::vector<TContactData *> MainWindow::ListedContacts() const
-{
-    std::vector<TContactData *> records;
-    records.reserve(size_t(m_list->Items().Count()));
-    for (int row = 0; row < m_list->Items().Count(); ++row)
-        records.push_back(static_cast<TContactData *>(m_list->Items().Item(row).Data));
-    return records;
-}
-
 std::vector<TContactData *> MainWindow::SelectedContacts() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_list->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    std::vector<TContactData *> records;
-    records.reserve(size_t(rows.size()));
-    for (const int row : rows)
-        records.push_back(static_cast<TContactData *>(m_list->Items().Item(row).Data));
-    return records;
+    return m_rows->Selected(*m_list->selectionModel());
 }
 
 void MainWindow::ClearSelection()
 {
     m_list->clearSelection();
-}
-
-void MainWindow::SyncRows(const std::vector<TContactData *> &records, bool resort)
-{
-    ForgetBookRows();
-    m_searchIndex.Clear();
-    std::unordered_set<const TContactData *> inBook;
-    inBook.reserve(m_contacts1.ContactDataList().size());
-    for (const auto &record : m_contacts1.ContactDataList())
-        inBook.insert(record.get());
-    QHash<const void *, int> rowOf;
-    for (int row = 0; row < m_list->Items().Count(); ++row)
-        rowOf.insert(m_list->Items().Item(row).Data, row);
-
-    const bool linkGender = ReadBoolSetting(m_env.Registry, SettingId::LinkGenderToTitle);
-    const TRowColors colors = RowColorsFromPalette();
-    QList<int> gone;
-    std::vector<TContactData *> returned;
-    m_list->setUpdatesEnabled(false);
-    for (TContactData *record : records) {
-        const int row = rowOf.value(record, -1);
-        if (!inBook.contains(record)) {
-            if (row >= 0)
-                gone.append(row);
-        } else if (row >= 0) {
-            TListItem item = m_list->Items().Item(row);
-            BuildListItem(item, record, m_contacts1, linkGender, colors);
-            m_list->Items().SetItem(row, std::move(item));
-        } else {
-            returned.push_back(record);
-        }
-    }
-    m_list->Items().RemoveItems(gone);
-    for (TContactData *record : returned) {
-        TListItem item;
-        BuildListItem(item, record, m_contacts1, linkGender, colors);
-        m_list->Items().AddItem(std::move(item));
-    }
-    if (resort)
-        SortIfAsked();
-    m_list->setUpdatesEnabled(true);
 }
 
 void MainWindow::OfferBackup()
@@ -777,7 +638,7 @@ void MainWindow::ShowLoadedBook(bool switched)
     setWindowTitle(m_session.LoadedWindowsUserAccount() + u"[*]"_s);
     OfferBackup();
     // A load follows the stored option, which may be newer than the window's.
-    RebuildFromBook(ReadBoolSetting(m_env.Registry, SettingId::SortAlphabetically));
+    m_rows->RebuildFromBook(ReadBoolSetting(m_env.Registry, SettingId::SortAlphabetically));
     UpdateStatus();
 }
 
@@ -787,32 +648,12 @@ void MainWindow::FindButtonedEditRightButtonClick()
 {
     const QString text = m_findEdit->text();
     if (!m_options.DisplayFindResultsFiltered) {
-        m_rowFindText.clear(); // the book may have changed since the last find
+        m_rows->ForgetFindText(); // the book may have changed since the last find
         if (!text.isEmpty())
             m_list->FindText(text);
         return;
     }
-    if (text.isEmpty()) {
-        if (!RestoreBookRows())
-            RebuildFromBook(m_options.SortAlphabetically);
-    } else {
-        BusyCursor busy(m_env.Prompts);
-        std::optional<std::vector<TContactData *>> found;
-        if (m_searchIndex.IsBuiltFor(m_contacts1))
-            found = m_searchIndex.Query(text);
-        if (found)
-            m_contacts1.QueryResultsContactDataList() = std::move(*found);
-        else
-            m_contacts1.QueryContactDataList(text, qtAll, dtInherited);
-        std::vector<TListItem> previous =
-            RebuildList(m_contacts1.QueryResultsContactDataList(), m_options.SortAlphabetically);
-        if (m_bookRowsShown) {
-            m_bookRows.Items = std::move(previous);
-            m_bookRowsShown = false;
-            m_bookRowsKept = true;
-        }
-        m_filteredView = true;
-    }
+    m_rows->Filter(text);
     UpdateStatus();
 }
 

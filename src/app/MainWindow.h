@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/BookChanges.h"
 #include "app/ContactListItems.h"
 #include "app/ImportExportCommands.h"
-#include "app/listview/ListItemsModel.h"
+#include "app/listview/BookRows.h"
 #include "contacts/BookSession.h"
-#include "contacts/ContactSearchIndex.h"
 #include "contacts/QorContacts.h"
 #include "online/LoopbackListener.h"
 #include "support/QorLogFile.h"
@@ -87,17 +87,16 @@ public:
     // Shared state of the commands.
     bool Modified() const { return m_session.Modified(); }
     void SetModified(bool value);
+    // Where commands say what they changed in the book.
+    BookChanges &Changes() { return *m_changes; }
+    TBookRows &Rows() { return *m_rows; }
     // The records of the selected rows, in list order.
     std::vector<TContactData *> SelectedContacts() const;
     void ClearSelection();
-    // Brings the rows of these records in line with the book: rows of records
-    // that left it go, records that came back get a row, the rest are rebuilt.
-    void SyncRows(const std::vector<TContactData *> &records, bool resort);
-    void RebuildFromBook(bool sort);
     // Where the selected account's book lives, for the file dialogs.
     QString SelectedAccountBookFolder() const;
     // The records of every row, in list order.
-    std::vector<TContactData *> ListedContacts() const;
+    std::vector<TContactData *> ListedContacts() const { return m_rows->Listed(); }
     ContactCommands &Commands() { return *m_commands; }
     ContactMenu &Menu() { return *m_menu; }
     ImportExportCommands &ImportExport() { return *m_importExport; }
@@ -109,14 +108,11 @@ public:
     // Sets what every action allows from the selection, the book, the undo
     // history and the options.
     void UpdateActions();
-    void UpdateUndoActions() { UpdateActions(); }
     const WindowActions &Actions() const { return *m_actions; }
     OptionsCommand &OptionsDialogCommand() { return *m_optionsCommand; }
     // Where addresses, mail and the clipboard go; the real desktop unless replaced.
     void SetDesktop(platform::DesktopServices &desktop);
-    bool FilteredView() const { return m_filteredView; }
     QStringList &ErrorList() { return m_errorList; }
-    void UpdateStatus();
     // Shows the collected errors, when there are any.
     void ShowErrorReport(const QString &suffix = QStringLiteral(" error(s)"));
     const QString &DefFilesPath() const { return m_defFilesPath; }
@@ -138,7 +134,6 @@ public:
     void ClearFilterSpeedButtonClick();
     void ExitButtonClick();
     void OpenCardolinClick();
-    void SortContacts();
 
 Q_SIGNALS:
     // The window closed for good; the program ends.
@@ -165,23 +160,11 @@ private:
     void StartDebugLog();
     QString SelectedAccount() const;
     void SelectAccount(const QString &account);
-    // The sort a rebuild applies: a column and direction, or none (column -1).
-    struct TRowsSort
-    {
-        int Column = -1;
-        bool Ascending = true;
-        bool operator==(const TRowsSort &) const = default;
-    };
-    TRowsSort RebuildSort(bool sort) const;
-    // Shows rows for these records; hands back the rows they replaced.
-    std::vector<TListItem> RebuildList(const std::vector<TContactData *> &records, bool sort);
-    // The rows of the whole book stop being what a rebuild would show.
-    void ForgetBookRows();
-    bool RestoreBookRows();
+    void BuildRows();
+    void UpdateStatus();
     void ShowLoadedBook(bool switched);
     void OfferBackup();
     void BuildCommands();
-    void SortIfAsked();
     void ShowProgress(int min, int max, int position);
     void OpenRow();
     void PopupMenu1Show(const QPoint &position);
@@ -200,27 +183,9 @@ private:
     TVersionMigration m_migration;
     QString m_defFilesPath;
     QStringList m_errorList;
-    bool m_filteredView = false;
     bool m_closingFromExit = false;
-    bool m_userSorted = false; // a header click chose the order
-    // The rows of the whole book as its last rebuild made them, and how: shown
-    // while m_bookRowsShown, kept aside while a filtered view shows, so that
-    // clearing the filter brings them back without building them again.
-    struct TBookRows
-    {
-        std::vector<TListItem> Items;
-        TRowsSort Sort;
-        bool LinkGender = true;
-        TRowColors Colors;
-    };
-    TBookRows m_bookRows;
-    // What filtered finds search while the book is as the last rebuild saw it.
-    TContactSearchIndex m_searchIndex;
-    // The list's find text, and its words when they are looked for one by one.
-    QString m_rowFindText;
-    QStringList m_rowFindWords;
-    bool m_bookRowsShown = false;
-    bool m_bookRowsKept = false;
+    std::unique_ptr<TBookRows> m_rows;
+    BookChanges *m_changes = nullptr;
 
     std::unique_ptr<WindowActions> m_actions;
     QComboBox *m_accountBox = nullptr;

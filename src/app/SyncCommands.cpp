@@ -98,10 +98,10 @@ void SyncCommands::SyncButtonClick()
         if (sync.NotConfigured())
             return; // the warning said it all; there are no results to show
         if (done || sync.Counters().Total() > 0) {
-            m_window.RebuildFromBook(m_window.Options().SortAlphabetically);
+            m_window.Rows().RebuildFromBook(m_window.Options().SortAlphabetically);
             if (auto *find = m_window.findChild<QLineEdit *>(QStringLiteral("FindButtonedEdit")))
                 find->clear();
-            m_window.UpdateStatus();
+            Q_EMIT m_window.Changes().Shown();
         }
     }
     m_results->SetResults(sync.Counters(), sync.ResultText());
@@ -111,8 +111,7 @@ void SyncCommands::SyncButtonClick()
     if (sync.Counters().Total() > 0) {
         // Undo steps recorded before the run refer to a book that changed under them.
         m_window.Commands().BookChanged();
-        m_window.SetModified(true);
-        m_window.UpdateUndoActions();
+        Q_EMIT m_window.Changes().Changed({}, false);
     }
 }
 

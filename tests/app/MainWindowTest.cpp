@@ -288,7 +288,7 @@ TEST_F(MainWindowFixture, FilteredFindShowsTheMatchesAndClearingBringsTheBookBac
     QTest::keyClick(find, Qt::Key_Return);
     EXPECT_EQ(Column(0), (QStringList{"Bea", "Gus", "Jo"}));
     EXPECT_EQ(Status(*this), "3 contact(s) - Filtered View");
-    EXPECT_TRUE(window->FilteredView());
+    EXPECT_TRUE(window->Rows().FilteredView());
 
     find->setText("nobody");
     Trigger(*window, "SearchAction");
@@ -298,7 +298,7 @@ TEST_F(MainWindowFixture, FilteredFindShowsTheMatchesAndClearingBringsTheBookBac
     Trigger(*window, "ClearFilterAction");
     EXPECT_EQ(find->text(), "");
     EXPECT_EQ(Status(*this), "10 contact(s)");
-    EXPECT_FALSE(window->FilteredView());
+    EXPECT_FALSE(window->Rows().FilteredView());
     EXPECT_TRUE(Child<QPushButton>("ExportButton")->isEnabled());
 }
 
@@ -343,7 +343,7 @@ TEST_F(MainWindowFixture, ClearingAFilterShowsWhatARebuildShows)
         {"an edited contact", [&] {
              auto *record = static_cast<TContactData *>(List()->Items().Item(0).Data);
              record->Company = "Renamed";
-             window->SyncRows({record}, true);
+             window->Rows().SyncRows({record}, true);
          }},
     };
     for (const auto &[what, step] : meanwhile) {
@@ -361,7 +361,7 @@ TEST_F(MainWindowFixture, ClearingAFilterShowsWhatARebuildShows)
             return texts;
         };
         const QList<QStringList> shown = rows();
-        window->RebuildFromBook(true);
+        window->Rows().RebuildFromBook(true);
         EXPECT_EQ(shown, rows());
         EXPECT_EQ(Rows(), 6);
     }
@@ -391,7 +391,7 @@ TEST_F(MainWindowFixture, IncrementalFindStepsWithF3AndSaysWhenItIsDone)
     find->setText("xyz");
     Trigger(*window, "SearchAction");
     EXPECT_EQ(listMessages.last(), "Search Results: Search string \"xyz\" not found.");
-    EXPECT_FALSE(window->FilteredView());
+    EXPECT_FALSE(window->Rows().FilteredView());
 }
 
 TEST_F(MainWindowFixture, KeysOnAnEmptyListDoNothing)

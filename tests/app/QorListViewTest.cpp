@@ -1,5 +1,7 @@
 #include "app/listview/QorListView.h"
 
+#include "ModelCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 
 using namespace cardolin;
 using namespace cardolin::app;
+using cardolin::testing::ModelCheck;
 
 namespace {
 
@@ -20,7 +23,7 @@ struct Message
     QString text;
 };
 
-class ListViewTest : public testing::Test
+class ListViewTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -37,6 +40,8 @@ protected:
         view.resize(400, 300);
         view.show();
     }
+
+    void TearDown() override { EXPECT_TRUE(check.Failures().isEmpty()) << check.Failures().join('\n').toStdString(); }
 
     QStringList Column(int column) const
     {
@@ -71,6 +76,7 @@ protected:
     }
 
     TQorListView view;
+    ModelCheck check{view.Items()};
     std::vector<Message> messages;
     int clicks = 0;
 };
@@ -94,7 +100,7 @@ struct HeaderCase
     QStringList names;
 };
 
-class HeaderClickTest : public ListViewTest, public testing::WithParamInterface<HeaderCase> {};
+class HeaderClickTest : public ListViewTest, public ::testing::WithParamInterface<HeaderCase> {};
 
 TEST_P(HeaderClickTest, SortsAndMovesArrow)
 {
@@ -109,13 +115,13 @@ TEST_P(HeaderClickTest, SortsAndMovesArrow)
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, HeaderClickTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderClickTest, ::testing::Values(
     HeaderCase{"FirstClickAscends", {1}, 1, true, {"Joanna", "Bob", "Anna", "Hanna", "Carl"}},
     HeaderCase{"SecondClickDescends", {1, 1}, 1, false, {"Carl", "Hanna", "Anna", "Bob", "Joanna"}},
     HeaderCase{"ThirdClickAscendsAgain", {1, 1, 1}, 1, true, {"Joanna", "Bob", "Anna", "Hanna", "Carl"}},
     HeaderCase{"OtherColumnAscends", {1, 1, 0}, 0, true, {"Anna", "Bob", "Carl", "Hanna", "Joanna"}},
     HeaderCase{"EqualTextsKeepOrder", {0, 2}, 2, true, {"Joanna", "Bob", "Carl", "Anna", "Hanna"}}),
-    [](const testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
 TEST_F(ListViewTest, SelectionFollowsItsRowWhenSorted)
@@ -233,6 +239,56 @@ TEST_F(ListViewTest, FindDialogRunsOneStepAPressAndCloses)
     EXPECT_FALSE(dialog->isVisible());
     view.FindNext();
     EXPECT_EQ(view.currentIndex().row(), 2);
+}
+
+// Qt's tester watches the model through every kind of change the list makes
+// of it; the rows must be what the changes say all along.
+TEST(ListItemsModelTest, InsertsRemovalsReplacementsAndSortsKeepTheModelSound)
+{
+    TListItemsModel model;
+    ModelCheck check(model);
+    const auto row = [](int n) { return TListItem{.Texts = {QStringLiteral("Name %1").arg(n), QString::number(n)}}; };
+    const auto numbers = [&model] {
+        QList<int> shown;
+        for (int r = 0; r < model.Count(); ++r)
+            shown.append(model.Text(r, 1).toInt());
+        return shown;
+    };
+    const auto byNumber = [&model](int a, int b) { return model.Text(a, 1).toInt() < model.Text(b, 1).toInt(); };
+
+    model.SetColumns({"Name", "Number"}, {100, 50});
+    model.SetImages({QIcon()});
+    for (const int n : {3, 1, 2})
+        model.AddItem(row(n));
+    model.SetItem(1, row(7));
+    model.SetItem(3, row(9)); // no such row
+    model.SortItems(byNumber);
+    EXPECT_EQ(numbers(), (QList<int>{2, 3, 7}));
+    model.RemoveItem(0);
+    model.RemoveItem(5);
+    EXPECT_EQ(numbers(), (QList<int>{3, 7}));
+
+    // Enough rows to be sorted on both cores.
+    std::vector<TListItem> many;
+    for (int n = 2499; n >= 0; --n)
+        many.push_back(row(n));
+    EXPECT_EQ(model.Replace(std::move(many)).size(), 2u);
+    model.SortItemsOnBothCores(byNumber);
+    EXPECT_EQ(model.Text(0, 1), "0");
+    EXPECT_EQ(model.Text(2499, 1), "2499");
+
+    // Runs of neighbours go one by one; rows too scattered go in one pass.
+    model.RemoveItems({5, 3, 4, 4, -1, 9999, 0});
+    EXPECT_EQ(numbers().mid(0, 4), (QList<int>{1, 2, 6, 7}));
+    QList<int> scattered;
+    for (int r = 0; r < 400; r += 2)
+        scattered.append(r);
+    model.RemoveItems(scattered);
+    EXPECT_EQ(model.Count(), 2496 - 200);
+    EXPECT_EQ(numbers().mid(0, 3), (QList<int>{2, 7, 9}));
+    model.Clear();
+    EXPECT_EQ(model.Count(), 0);
+    EXPECT_TRUE(check.Failures().isEmpty()) << check.Failures().join('\n').toStdString();
 }
 
 TEST(ListViewEmptyTest, WithoutColumnsOrTextNothingHappens)

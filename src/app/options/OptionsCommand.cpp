@@ -1,6 +1,7 @@
 #include "app/options/OptionsCommand.h"
 
 #include "app/ContactCommands.h"
+#include "app/ContactMenu.h"
 #include "app/MainWindow.h"
 #include "app/listview/ListItemsModel.h"
 #include "app/listview/QorListView.h"
@@ -25,11 +26,13 @@ TOptionsHost HostOf(MainWindow &window, const TUserAccounts &accounts, UserPromp
                 rows.emplace_back(static_cast<TContactData *>(items.Item(row).Data), items.Text(row, 0));
             return rows;
         },
-        [&window](const std::vector<TContactData *> &records, bool resort) { window.SyncRows(records, resort); },
-        [&window](bool sort) { window.RebuildFromBook(sort); },
+        [&window](const std::vector<TContactData *> &records, bool resort) {
+            window.Rows().SyncRows(records, resort);
+        },
+        [&window](bool sort) { window.Rows().RebuildFromBook(sort); },
         [&window](bool modified) { window.SetModified(modified); },
-        [&window] { window.UpdateStatus(); },
-        [&window] { window.UpdateUndoActions(); },
+        [&window] { Q_EMIT window.Changes().Shown(); },
+        [&window] { window.UpdateActions(); },
         &window.Session().Claim(),
     };
 }
