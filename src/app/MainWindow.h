@@ -152,9 +152,6 @@ private:
     QWidget *BuildTopBand();
     QWidget *BuildBottomBand();
     void BuildTray();
-    void RestorePlacement();
-    void StorePlacement();
-    void StoreColumns();
     void FillAccounts();
     void ApplyFonts();
     void StartDebugLog();
