@@ -3,6 +3,8 @@
 #include "contacts/ContactFields.h"
 #include "contacts/ContactUid.h"
 #include "contacts/ContactsBookFile.h"
+#include "formats/FileTransfers.h"
+#include "formats/TextFiles.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -227,50 +229,68 @@ void TQorContacts::ClearContactDataList()
 int TQorContacts::LoadFromXMLFile(const QString &FileName)
 {
     m_lastError.clear();
-    QFile file(FileName);
-    if (!file.exists())
+    // No book yet is no fault: the collection stays as it is.
+    if (!QFile::exists(FileName))
         return 0;
-    BusyCursor busy(*m_prompts);
-    // Open before clearing: a book that cannot even be opened must not empty the
-    // collection the user is looking at.
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("Cannot open \"%1\": %2").arg(FileName, file.errorString());
-        return 0;
-    }
-    // The collection is replaced only by a book that reads whole.
-    QString error;
-    if (!bookfile::Load(file, *this, error))
-        m_lastError = QStringLiteral("Cannot load \"%1\": %2").arg(FileName, error);
-    return int(m_contactDataList.size());
+    const TransferResult result = formats::LoadBookFile(*this, FileName);
+    m_lastError = result.Error;
+    return result.Contacts;
 }
 
 int TQorContacts::SaveToXMLFile(const QString &FileName)
 {
-    BusyCursor busy(*m_prompts);
-    m_lastError.clear();
+    const TransferResult result = formats::SaveBookFile(*this, FileName);
+    m_lastError = result.Error;
+    if (result.Failed())
+        m_prompts->ShowError(m_lastError);
+    return result.Contacts;
+}
+
+namespace formats {
+
+TransferResult LoadBookFile(TQorContacts &contacts, const QString &path)
+{
+    if (QString missing = textfile::MissingInput(path); !missing.isEmpty())
+        return TransferResult::Failure(std::move(missing));
+    QFile file(path);
+    BusyCursor busy(contacts.Prompts());
+    // Open before clearing: a book that cannot even be opened must not empty the
+    // collection the user is looking at.
+    if (!file.open(QIODevice::ReadOnly))
+        return TransferResult::Failure(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()),
+                                       int(contacts.ContactDataList().size()));
+    // The collection is replaced only by a book that reads whole.
+    QString error;
+    const bool loaded = bookfile::Load(file, contacts, error);
+    return TransferResult{int(contacts.ContactDataList().size()), 0,
+                          loaded ? QString() : QStringLiteral("Cannot load \"%1\": %2").arg(path, error)};
+}
+
+TransferResult SaveBookFile(TQorContacts &contacts, const QString &path)
+{
+    BusyCursor busy(contacts.Prompts());
     // Written beside the book and renamed over it only when complete, so a full
     // disk or a crash never leaves a half-written book in its place. A link at
     // the book's path is written through: users link books on purpose.
     // Another program that wrote the book meanwhile (one that ignores its
     // lock) keeps its version: replacing it would undo that work unseen.
-    const platform::FileStamp before = platform::StampOf(FileName);
+    const platform::FileStamp before = platform::StampOf(path);
     QString reason;
     platform::SaveOptions options;
     options.beforeReplace = [&] {
-        return platform::StampOf(FileName) == before
+        return platform::StampOf(path) == before
                    ? QString()
                    : QStringLiteral("another program changed it while it was being saved");
     };
     options.error = &reason;
     const bool saved =
-        platform::SaveFile(FileName, [this](QIODevice &file) { return bookfile::Write(*this, file); }, options);
-    if (!saved) {
-        m_lastError = QStringLiteral("Cannot save \"%1\": %2.").arg(FileName, reason);
-        m_prompts->ShowError(m_lastError);
-        return 0;
-    }
-    return int(m_contactDataList.size());
+        platform::SaveFile(path, [&contacts](QIODevice &file) { return bookfile::Write(contacts, file); }, options);
+    if (!saved)
+        return TransferResult::Failure(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason));
+    return TransferResult{int(contacts.ContactDataList().size()), 0, {}};
 }
+
+} // namespace formats
 
 int TQorContacts::RemoveUnassigned(QStringList &vocabulary, TSortedStringList TContactData::*member)
 {

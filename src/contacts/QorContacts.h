@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/ContactData.h"
+#include "contacts/TransferResult.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -24,6 +25,9 @@ struct WebRequest;
 struct WebResponse;
 namespace platform {
 class DesktopServices;
+}
+namespace formats {
+TransferResult ExportGoogleEarthKmlFile(TQorContacts &contacts, const QString &path);
 }
 
 using TErrorEvent = std::function<void(TQorContacts *Sender, const QString &ErrorContext,
@@ -384,6 +388,9 @@ public:
     static void SetPropertiesDialogOpen(bool open);
 
 private:
+    friend TransferResult formats::ExportGoogleEarthKmlFile(TQorContacts &contacts, const QString &path);
+    TransferResult WriteGoogleEarthKml(const QString &FileName);
+
     static void SetText(QString &field, const QString &value);
     static void SetColor(QString &field, const QString &value);
     static void AssignList(QStringList &field, const QStringList &value);

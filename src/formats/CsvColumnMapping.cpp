@@ -7,6 +7,7 @@
 #include "formats/CsvColumns.h"
 #include "formats/CsvFile.h"
 #include "formats/CsvText.h"
+#include "formats/TransferReport.h"
 #include "support/QorRegistryEnhanced.h"
 
 #include <QCryptographicHash>
@@ -123,7 +124,7 @@ QStringList MappableContactFields()
 
 int ImportCSVFileWithMapping(TQorContacts &contacts, const QString &path, const CsvColumnMapping &mapping)
 {
-    return ImportCSVLayout(contacts, path, LayoutOf(mapping));
+    return ShowCsvImport(contacts, path, ImportCSVLayout(contacts, path, LayoutOf(mapping)));
 }
 
 bool RememberCSVColumnMapping(TQorRegistryEnhanced &settings, const CsvColumnMapping &mapping)

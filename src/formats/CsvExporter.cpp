@@ -287,7 +287,7 @@ bool HasAddress(const TContactData &c, const CsvAddress &a)
            || !(c.*a.postalCode).isEmpty() || !(c.*a.country).isEmpty();
 }
 
-int ExportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout)
+TransferResult ExportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout)
 {
     BusyCursor busy(contacts.Prompts());
     QString text = layout.Header() + RecordWriter::kLineEnd;
@@ -308,11 +308,9 @@ int ExportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout
         if (++written == kSampleRecords && last > kSampleRecords)
             text.reserve(qsizetype(double(text.size()) / kSampleRecords * (last + 1) * 1.1));
     }
-    if (const QString error = WriteCSVText(path, text, layout.encoding); !error.isEmpty()) {
-        contacts.Prompts().ShowError(error);
-        return 0;
-    }
-    return written;
+    if (QString error = WriteCSVText(path, text, layout.encoding); !error.isEmpty())
+        return TransferResult::Failure(std::move(error));
+    return TransferResult{written, 0, {}};
 }
 
 } // namespace cardolin

@@ -16,12 +16,9 @@ namespace cardolin {
 
 namespace {
 
-bool CheckCSVHeader(TQorContacts &contacts, QStringView firstLine, const QString &header)
+QString UnexpectedHeader()
 {
-    if (firstLine.startsWith(header))
-        return true;
-    contacts.Prompts().ShowError(QStringLiteral("The file header is not the expected one."));
-    return false;
+    return QStringLiteral("The file header is not the expected one.");
 }
 
 TDateTime ParseIsoDate(const QString &text)
@@ -233,18 +230,21 @@ QStringList AssembleCSVRecords(QStringList lines, CsvLineRole lineRole, const TQ
     return joined;
 }
 
-int ImportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout, CsvMatch match)
+QString CSVRefusedMessage(int refused)
 {
-    if (!QFileInfo(path).isFile())
-        return 0;
+    return QString::number(refused) + QStringLiteral(" contact(s) failed to be imported.");
+}
+
+TransferResult ImportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout, CsvMatch match)
+{
+    if (QString missing = textfile::MissingInput(path); !missing.isEmpty())
+        return TransferResult::Failure(std::move(missing));
     BusyCursor busy(contacts.Prompts());
     const bool byName = layout.byName || match == CsvMatch::ByName;
     QString error;
     QString text = ReadCSVText(path, error);
-    if (!error.isEmpty()) {
-        contacts.Prompts().ShowError(error);
-        return 0;
-    }
+    if (!error.isEmpty())
+        return TransferResult::Failure(std::move(error));
     const QStringView firstLine = FirstCSVLine(text);
     CsvHeaderMatch header;
     if (byName) {
@@ -252,20 +252,16 @@ int ImportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout
         if (firstLine.size() <= limits::kMaxValueBytes
             && firstLine.count(layout.separator) < limits::kMaxFieldsPerRecord)
             header = MatchCSVHeader(layout, firstLine.toString());
-        if (!header.identifies) {
-            contacts.Prompts().ShowError(QStringLiteral("The file header is not the expected one."));
-            return 0;
-        }
-    } else if (!CheckCSVHeader(contacts, firstLine, layout.Header())) {
-        return 0;
+        if (!header.identifies)
+            return TransferResult::Failure(UnexpectedHeader());
+    } else if (!firstLine.startsWith(layout.Header())) {
+        return TransferResult::Failure(UnexpectedHeader());
     }
     // Every limit is met before any contact is made: a file past one adds nothing.
     const CsvRecordTexts records =
         AssembleCSVText(std::move(text), byName ? AnyRecordLine : layout.lineRole, contacts, layout.separator);
-    if (!records.Error().isEmpty()) {
-        contacts.Prompts().ShowError(records.Error());
-        return 0;
-    }
+    if (!records.Error().isEmpty())
+        return TransferResult::Failure(records.Error());
     if (!header.unknown.isEmpty())
         contacts.Prompts().ShowWarning(QStringLiteral("These columns are not known and were ignored: %1.")
                                            .arg(header.unknown.join(QStringLiteral(", "))));
@@ -279,25 +275,23 @@ int ImportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout
     ForTwoHalves(size_t(last), kRecordsForTwoThreads, [&](size_t begin, size_t end) {
         ImportStretch(run, int(begin) + 1, int(end) + 1, halves[begin == 0 ? 0 : 1]);
     });
-    int failed = 0;
+    TransferResult result;
     for (int i = 1; i <= last; ++i) {
         contacts.ReportProgress(1, last, i);
         if (run.failed[size_t(i)])
             contacts.ReportError(layout.errorContext, QStringLiteral("CSV File Parsing Error"),
-                                 limits::EchoText(records[i]), ++failed);
+                                 limits::EchoText(records[i]), ++result.Refused);
     }
     QStringList categories = std::move(halves[0].categories), keywords = std::move(halves[0].keywords);
     MergeIntoList(halves[1].categories, categories);
     MergeIntoList(halves[1].keywords, keywords);
-    int added = contacts.AppendImportedContactDataList(std::move(halves[0].made));
-    added += contacts.AppendImportedContactDataList(std::move(halves[1].made));
+    result.Contacts = contacts.AppendImportedContactDataList(std::move(halves[0].made));
+    result.Contacts += contacts.AppendImportedContactDataList(std::move(halves[1].made));
     if (categories != contacts.Categories())
         contacts.SetCategories(categories);
     if (keywords != contacts.Keywords())
         contacts.SetKeywords(keywords);
-    if (failed > 0)
-        contacts.Prompts().ShowError(QString::number(failed) + QStringLiteral(" contact(s) failed to be imported."));
-    return added;
+    return result;
 }
 
 } // namespace cardolin

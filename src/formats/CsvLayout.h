@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/ContactData.h"
+#include "contacts/TransferResult.h"
 #include "formats/CsvFile.h"
 #include "formats/CsvRecords.h"
 
@@ -185,9 +186,13 @@ enum class CsvMatch { Exact, ByName };
 
 // ByName reads a file whose header names the layout's columns in any order;
 // the layout's exact header is then not needed.
-int ImportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout,
-                    CsvMatch match = CsvMatch::Exact);
-int ExportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout);
+// Records the layout cannot read are named through the error event and
+// counted in Refused.
+TransferResult ImportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout,
+                               CsvMatch match = CsvMatch::Exact);
+TransferResult ExportCSVLayout(TQorContacts &contacts, const QString &path, const CsvLayout &layout);
+// What the user is told of the records an import refused.
+QString CSVRefusedMessage(int refused);
 // The records of a file's lines, header included at index 0, with continuation
 // lines joined to the record they belong to.
 QStringList AssembleCSVRecords(QStringList lines, const CsvLayout &layout, const TQorContacts &contacts);

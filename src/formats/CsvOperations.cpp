@@ -4,32 +4,24 @@
 #include "contacts/QorContacts.h"
 #include "formats/CsvFile.h"
 #include "formats/CsvLayouts.h"
+#include "formats/FileTransfers.h"
+#include "formats/TextFiles.h"
+#include "formats/TransferReport.h"
 #include "support/UserPrompts.h"
+
+#include <QFileInfo>
 
 namespace cardolin {
 
 namespace {
 
-using ImportOperation = int (TQorContacts::*)(const QString &);
-
-struct Detectable
-{
-    const CsvLayout &(*layout)();
-    ImportOperation import;
-};
+using LayoutFunction = const CsvLayout &(*)();
 
 // Order matters where one header could begin another.
-const Detectable kDetectionOrder[] = {
-    {BlackBerryCsvLayout, &TQorContacts::ImportFromBlackBerryCSVFile},
-    {GoogleCsvLayout, &TQorContacts::ImportFromGoogleCSVFile},
-    {GoogleDeprecatedCsvLayout, &TQorContacts::ImportFromGoogleDeprecatedCSVFile},
-    {NokiaCsvLayout, &TQorContacts::ImportFromNokiaCSVFile},
-    {OutlookCsvLayout, &TQorContacts::ImportFromOutlookCSVFile},
-    {OutlookFrenchCsvLayout, &TQorContacts::ImportFromOutlookFrenchCSVFile},
-    {YahooCsvLayout, &TQorContacts::ImportFromYahooCSVFile},
-    {WindowsContactsCsvLayout, &TQorContacts::ImportFromWindowsContactsCSVFile},
-    {GoogleContactsCsvLayout, &TQorContacts::ImportFromGoogleContactsCSVFile},
-    {ThunderbirdCsvLayout, &TQorContacts::ImportFromThunderbirdCSVFile},
+const LayoutFunction kDetectionOrder[] = {
+    BlackBerryCsvLayout,  GoogleCsvLayout,          GoogleDeprecatedCsvLayout, NokiaCsvLayout,
+    OutlookCsvLayout,     OutlookFrenchCsvLayout,   YahooCsvLayout,            WindowsContactsCsvLayout,
+    GoogleContactsCsvLayout, ThunderbirdCsvLayout,
 };
 
 // The layout that knows most of the header's names, among those that know a
@@ -38,26 +30,27 @@ const CsvLayout *LayoutByColumnNames(const QString &firstLine)
 {
     const CsvLayout *best = nullptr;
     int known = 0;
-    for (const Detectable &candidate : kDetectionOrder) {
-        const CsvHeaderMatch match = MatchCSVHeader(candidate.layout(), firstLine);
+    for (const LayoutFunction candidate : kDetectionOrder) {
+        const CsvHeaderMatch match = MatchCSVHeader(candidate(), firstLine);
         if (match.identifies && match.known > known) {
-            best = &candidate.layout();
+            best = &candidate();
             known = match.known;
         }
     }
     return best;
 }
 
-} // namespace
-
-namespace {
-
-const Detectable *ExactLayoutOf(const QString &firstLine)
+const CsvLayout *ExactLayoutOf(const QString &firstLine)
 {
-    for (const Detectable &candidate : kDetectionOrder)
-        if (firstLine.startsWith(candidate.layout().Header()))
-            return &candidate;
+    for (const LayoutFunction candidate : kDetectionOrder)
+        if (firstLine.startsWith(candidate().Header()))
+            return &candidate();
     return nullptr;
+}
+
+QString UnsupportedHeader()
+{
+    return QStringLiteral("The file header is not supported.");
 }
 
 } // namespace
@@ -70,113 +63,135 @@ bool IsCSVLayoutRecognised(const QString &FileName)
 
 int TQorContacts::ImportFromCSVFile(const QString &FileName)
 {
-    const QString firstLine = ReadCSVFirstLine(FileName);
-    if (const Detectable *candidate = ExactLayoutOf(firstLine))
-        return (this->*candidate->import)(FileName);
-    if (const CsvLayout *layout = firstLine.isEmpty() ? nullptr : LayoutByColumnNames(firstLine))
-        return ImportCSVLayout(*this, FileName, *layout, CsvMatch::ByName);
-    Prompts().ShowError(QStringLiteral("The file header is not supported."));
-    return 0;
+    // A file that is not there has always been told as one of no known header.
+    const TransferResult result = formats::ImportCsvFile(*this, FileName);
+    return QFileInfo::exists(FileName) ? ShowCsvImport(*this, FileName, result)
+                                       : ShowTransfer(*this, TransferResult::Failure(UnsupportedHeader()));
 }
 
 int TQorContacts::ImportFromWindowsContactsCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, WindowsContactsCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, WindowsContactsCsvLayout()));
 }
 
 int TQorContacts::ExportToWindowsContactsCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, WindowsContactsCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, WindowsContactsCsvLayout()));
 }
 
 int TQorContacts::ImportFromOutlookCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, OutlookCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, OutlookCsvLayout()));
 }
 
 int TQorContacts::ExportToOutlookCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, OutlookCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, OutlookCsvLayout()));
 }
 
 int TQorContacts::ImportFromOutlookFrenchCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, OutlookFrenchCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, OutlookFrenchCsvLayout()));
 }
 
 int TQorContacts::ExportToOutlookFrenchCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, OutlookFrenchCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, OutlookFrenchCsvLayout()));
 }
 
 int TQorContacts::ImportFromGoogleCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, GoogleCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, GoogleCsvLayout()));
 }
 
 int TQorContacts::ExportToGoogleCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, GoogleCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, GoogleCsvLayout()));
 }
 
 int TQorContacts::ImportFromGoogleDeprecatedCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, GoogleDeprecatedCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, GoogleDeprecatedCsvLayout()));
 }
 
 int TQorContacts::ExportToGoogleDeprecatedCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, GoogleDeprecatedCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, GoogleDeprecatedCsvLayout()));
 }
 
 int TQorContacts::ImportFromNokiaCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, NokiaCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, NokiaCsvLayout()));
 }
 
 int TQorContacts::ExportToNokiaCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, NokiaCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, NokiaCsvLayout()));
 }
 
 int TQorContacts::ImportFromYahooCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, YahooCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, YahooCsvLayout()));
 }
 
 int TQorContacts::ExportToYahooCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, YahooCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, YahooCsvLayout()));
 }
 
 int TQorContacts::ImportFromBlackBerryCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, BlackBerryCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, BlackBerryCsvLayout()));
 }
 
 int TQorContacts::ExportToBlackBerryCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, BlackBerryCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, BlackBerryCsvLayout()));
 }
 
 int TQorContacts::ImportFromGoogleContactsCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, GoogleContactsCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, GoogleContactsCsvLayout()));
 }
 
 int TQorContacts::ExportToGoogleContactsCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, GoogleContactsCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, GoogleContactsCsvLayout()));
 }
 
 int TQorContacts::ImportFromThunderbirdCSVFile(const QString &FileName)
 {
-    return ImportCSVLayout(*this, FileName, ThunderbirdCsvLayout());
+    return ShowCsvImport(*this, FileName, ImportCSVLayout(*this, FileName, ThunderbirdCsvLayout()));
 }
 
 int TQorContacts::ExportToThunderbirdCSVFile(const QString &FileName)
 {
-    return ExportCSVLayout(*this, FileName, ThunderbirdCsvLayout());
+    return ShowTransfer(*this, ExportCSVLayout(*this, FileName, ThunderbirdCsvLayout()));
 }
 
+namespace formats {
+
+TransferResult ImportCsvFile(TQorContacts &contacts, const QString &path)
+{
+    if (QString missing = textfile::MissingInput(path); !missing.isEmpty())
+        return TransferResult::Failure(std::move(missing));
+    const QString firstLine = ReadCSVFirstLine(path);
+    if (const CsvLayout *layout = ExactLayoutOf(firstLine))
+        return ImportCSVLayout(contacts, path, *layout);
+    if (const CsvLayout *layout = firstLine.isEmpty() ? nullptr : LayoutByColumnNames(firstLine))
+        return ImportCSVLayout(contacts, path, *layout, CsvMatch::ByName);
+    return TransferResult::Failure(UnsupportedHeader());
+}
+
+TransferResult ImportCsvLayoutFile(TQorContacts &contacts, const QString &path, const CsvLayout &layout)
+{
+    return ImportCSVLayout(contacts, path, layout);
+}
+
+TransferResult ExportCsvLayoutFile(TQorContacts &contacts, const QString &path, const CsvLayout &layout)
+{
+    return ExportCSVLayout(contacts, path, layout);
+}
+
+} // namespace formats
 } // namespace cardolin

@@ -1,7 +1,9 @@
 #include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
 #include "formats/LdifRecord.h"
 #include "formats/RecordFiles.h"
 #include "formats/TextFiles.h"
+#include "formats/TransferReport.h"
 
 #include <algorithm>
 
@@ -18,6 +20,11 @@ recordfiles::RecordReader EntryReader(const TQorContacts &contacts)
     return [&contacts](const recordfiles::RecordLines &record, TContactData &contact) {
         return ldif::ReadRecord(contacts, record, contact);
     };
+}
+
+recordfiles::RecordWriter EntryWriter(const TQorContacts &contacts)
+{
+    return [&contacts](const TContactData &contact) { return ldif::WriteRecord(contacts, contact); };
 }
 } // namespace
 
@@ -45,26 +52,49 @@ bool TQorContacts::WriteContactDataToLDIFFile(const TContactData *AContactData, 
 
 int TQorContacts::ImportFromLDIFFile(const QString &FileName)
 {
-    return recordfiles::ImportRecordFile(*this, FileName, ldif::kEntryTags, EntryReader(*this));
+    return ShowTransferAt(*this, FileName, formats::ImportLdifFile(*this, FileName));
 }
 
 int TQorContacts::ExportToLDIFFile(const QString &FileName)
 {
-    return recordfiles::ExportRecordFile(*this, FileName, kLdif,
-                                         [this](const TContactData &contact) { return ldif::WriteRecord(*this, contact); });
+    return ShowTransfer(*this, formats::ExportLdifFile(*this, FileName));
 }
 
 int TQorContacts::ImportFromLDIFFolder(const QString &FolderName)
 {
-    // A file may hold several entries, each its own contact.
-    return recordfiles::ImportRecordFolder(*this, FolderName, QStringLiteral("*.ldif"), ldif::kEntryTags,
-                                           EntryReader(*this), m_skippedFileCount);
+    const TransferResult result = formats::ImportLdifFolder(*this, FolderName);
+    m_skippedFileCount = result.Refused;
+    return ShowTransferAt(*this, FolderName, result);
 }
 
 int TQorContacts::ExportToLDIFFolder(const QString &FolderName)
 {
-    return recordfiles::ExportFolder(*this, FolderName, QStringLiteral(".ldif"), kLdif,
-                                     [this](const TContactData &contact) { return ldif::WriteRecord(*this, contact); });
+    return ShowTransferAt(*this, FolderName, formats::ExportLdifFolder(*this, FolderName));
 }
 
+namespace formats {
+
+TransferResult ImportLdifFile(TQorContacts &contacts, const QString &path)
+{
+    return recordfiles::ImportRecordFile(contacts, path, ldif::kEntryTags, EntryReader(contacts));
+}
+
+TransferResult ImportLdifFolder(TQorContacts &contacts, const QString &folder)
+{
+    // A file may hold several entries, each its own contact.
+    return recordfiles::ImportRecordFolder(contacts, folder, QStringLiteral("*.ldif"), ldif::kEntryTags,
+                                           EntryReader(contacts));
+}
+
+TransferResult ExportLdifFile(TQorContacts &contacts, const QString &path)
+{
+    return recordfiles::ExportRecordFile(contacts, path, kLdif, EntryWriter(contacts));
+}
+
+TransferResult ExportLdifFolder(TQorContacts &contacts, const QString &folder)
+{
+    return recordfiles::ExportFolder(contacts, folder, QStringLiteral(".ldif"), kLdif, EntryWriter(contacts));
+}
+
+} // namespace formats
 } // namespace cardolin

@@ -1,5 +1,7 @@
 #include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
 #include "formats/TextFiles.h"
+#include "formats/TransferReport.h"
 #include "support/UserPrompts.h"
 
 #include <QXmlStreamWriter>
@@ -99,7 +101,7 @@ void AppendZeeMapsNotes(QStringList &lines, QString record, const QStringList &n
 }
 
 template<typename RecordFn>
-int ExportDelimited(TQorContacts &contacts, const QString &fileName, const QString &header, RecordFn record)
+TransferResult ExportDelimited(TQorContacts &contacts, const QString &fileName, const QString &header, RecordFn record)
 {
     BusyCursor busy(contacts.Prompts());
     QStringList lines{header};
@@ -113,12 +115,9 @@ int ExportDelimited(TQorContacts &contacts, const QString &fileName, const QStri
         record(lines, *list[size_t(i)]);
         ++written;
     }
-    if (const QString error = textfile::SaveLines(fileName, lines, textfile::Encoding::Utf8WithBom);
-        !error.isEmpty()) {
-        contacts.Prompts().ShowError(error);
-        return 0;
-    }
-    return written;
+    if (QString error = textfile::SaveLines(fileName, lines, textfile::Encoding::Utf8WithBom); !error.isEmpty())
+        return TransferResult::Failure(std::move(error));
+    return TransferResult{written, 0, {}};
 }
 
 // ---- KML -------------------------------------------------------------------
@@ -170,14 +169,31 @@ void WritePlacemark(QXmlStreamWriter &xml, const TQorContacts &contacts, const T
 
 int TQorContacts::ExportToBatchGeoCSVFile(const QString &FileName)
 {
-    const QString groups[] = {BatchGeoLowPriorityMarkerGroup(), BatchGeoNormalPriorityMarkerGroup(),
-                              BatchGeoHighPriorityMarkerGroup()};
+    return ShowTransfer(*this, formats::ExportBatchGeoCsvFile(*this, FileName));
+}
+
+int TQorContacts::ExportToZeeMapsCSVFile(const QString &FileName)
+{
+    return ShowTransfer(*this, formats::ExportZeeMapsCsvFile(*this, FileName));
+}
+
+int TQorContacts::ExportToGoogleEarthKMLFile(const QString &FileName)
+{
+    return ShowTransfer(*this, formats::ExportGoogleEarthKmlFile(*this, FileName));
+}
+
+namespace formats {
+
+TransferResult ExportBatchGeoCsvFile(TQorContacts &contacts, const QString &path)
+{
+    const QString groups[] = {contacts.BatchGeoLowPriorityMarkerGroup(), contacts.BatchGeoNormalPriorityMarkerGroup(),
+                              contacts.BatchGeoHighPriorityMarkerGroup()};
     return ExportDelimited(
-        *this, FileName, QStringLiteral("Address\tCity\tState\tZip\tName\tGroup\tPhone\tEmail\tURL"),
+        contacts, path, QStringLiteral("Address\tCity\tState\tZip\tName\tGroup\tPhone\tEmail\tURL"),
         [&](QStringList &lines, const TContactData &c) {
             const MapLocation l = ChooseLocation(c);
             const QStringList fields{l.street, l.city, l.state, l.postalCode,
-                                     GetDisplayNameFromContactData(&c, dtInherited),
+                                     contacts.GetDisplayNameFromContactData(&c, dtInherited),
                                      groups[PriorityIndex(c.Priority)], l.phone, l.email, l.website};
             QStringList clean;
             for (const QString &field : fields)
@@ -186,25 +202,32 @@ int TQorContacts::ExportToBatchGeoCSVFile(const QString &FileName)
         });
 }
 
-int TQorContacts::ExportToZeeMapsCSVFile(const QString &FileName)
+TransferResult ExportZeeMapsCsvFile(TQorContacts &contacts, const QString &path)
 {
-    const QString colors[] = {ZeeMapsLowPriorityMarkerColor(), ZeeMapsNormalPriorityMarkerColor(),
-                              ZeeMapsHighPriorityMarkerColor()};
+    const QString colors[] = {contacts.ZeeMapsLowPriorityMarkerColor(), contacts.ZeeMapsNormalPriorityMarkerColor(),
+                              contacts.ZeeMapsHighPriorityMarkerColor()};
     return ExportDelimited(
-        *this, FileName, QStringLiteral("Name,Street,City,State,Country,Zipcode,Color,Email,Phone,Website,Notes"),
+        contacts, path, QStringLiteral("Name,Street,City,State,Country,Zipcode,Color,Email,Phone,Website,Notes"),
         [&](QStringList &lines, const TContactData &c) {
             const MapLocation l = ChooseLocation(c);
             const bool known = c.Priority == L("Low") || c.Priority == L("Normal") || c.Priority == L("High");
             const QString color = known ? colors[PriorityIndex(c.Priority)] : QStringLiteral("red");
             QString record;
-            for (const QString &field : {GetDisplayNameFromContactData(&c, dtInherited), l.street, l.city, l.state,
+            for (const QString &field : {contacts.GetDisplayNameFromContactData(&c, dtInherited), l.street, l.city, l.state,
                                          l.country, l.postalCode, color, l.email, l.phone, l.website})
                 record += QuoteFieldIfContains(field, u',') + u',';
             AppendZeeMapsNotes(lines, record, c.Notes);
         });
 }
 
-int TQorContacts::ExportToGoogleEarthKMLFile(const QString &FileName)
+TransferResult ExportGoogleEarthKmlFile(TQorContacts &contacts, const QString &path)
+{
+    return contacts.WriteGoogleEarthKml(path);
+}
+
+} // namespace formats
+
+TransferResult TQorContacts::WriteGoogleEarthKml(const QString &FileName)
 {
     BusyCursor busy(*m_prompts);
     QByteArray document;
@@ -216,7 +239,7 @@ int TQorContacts::ExportToGoogleEarthKMLFile(const QString &FileName)
     xml.writeStartElement(QStringLiteral("kml"));
     xml.writeStartElement(QStringLiteral("Document"));
     WriteStyles(xml, *this);
-    int geocoded = 0, placed = 0;
+    int geocoded = 0, placed = 0, unplaced = 0;
     const int count = int(m_contactDataList.size());
     m_geocodingBatch = true;
     m_geocodingRefused = false;
@@ -230,19 +253,19 @@ int TQorContacts::ExportToGoogleEarthKMLFile(const QString &FileName)
             ++geocoded;
             location = ChooseLocation(c);
         }
-        if (location.coordinates.isEmpty())
+        if (location.coordinates.isEmpty()) {
+            ++unplaced;
             continue;
+        }
         WritePlacemark(xml, *this, c, location);
         ++placed;
     }
     m_geocodingBatch = false;
     xml.writeEndDocument();
     m_tag = geocoded;
-    if (const QString error = textfile::SaveExport(FileName, document); !error.isEmpty()) {
-        m_prompts->ShowError(error);
-        return 0;
-    }
-    return placed;
+    if (QString error = textfile::SaveExport(FileName, document); !error.isEmpty())
+        return TransferResult::Failure(std::move(error));
+    return TransferResult{placed, unplaced, {}};
 }
 
 } // namespace cardolin

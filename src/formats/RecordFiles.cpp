@@ -235,42 +235,36 @@ template <typename Records> void LearnCategories(TQorContacts &contacts, const R
 // record is read alone into its own contact, so the result is the same.
 constexpr size_t kRecordsWorthAThread = 2000;
 
-int ImportText(TQorContacts &contacts, QStringView text, const RecordTags &tags, const RecordReader &read,
-               const QString &name, bool progress)
+TransferResult ImportText(TQorContacts &contacts, QStringView text, const RecordTags &tags, const RecordReader &read,
+                          const QString &name, bool progress)
 {
     const Survey survey = SurveyRecords(text, tags);
-    if (!survey.error.isEmpty()) {
-        contacts.Prompts().ShowError(name.isEmpty() ? survey.error
-                                                    : QStringLiteral("\"%1\": %2").arg(name, survey.error));
-        return 0;
-    }
+    if (!survey.error.isEmpty())
+        return TransferResult::Failure(name.isEmpty() ? survey.error
+                                                      : QStringLiteral("\"%1\": %2").arg(name, survey.error));
     const size_t count = survey.starts.size();
     TContactDataList made(count);
     const RecordWalk walk{contacts, text, survey, tags, read, made};
     ForTwoHalves(count, kRecordsWorthAThread, [&](size_t from, size_t to) { walk.Run(from, to, progress && from == 0); });
     LearnCategories(contacts, made);
-    return contacts.AppendImportedContactDataList(std::move(made));
+    return TransferResult{contacts.AppendImportedContactDataList(std::move(made)), 0, {}};
 }
 
-int ReadRecordFile(TQorContacts &contacts, const QString &path, const RecordTags &tags, const RecordReader &read,
-                   bool progress)
+TransferResult ReadRecordFile(TQorContacts &contacts, const QString &path, const RecordTags &tags,
+                              const RecordReader &read, bool progress)
 {
-    if (!QFileInfo::exists(path))
-        return 0;
+    if (QString missing = textfile::MissingInput(path); !missing.isEmpty())
+        return TransferResult::Failure(std::move(missing));
     BusyCursor busy(contacts.Prompts());
-    if (TooManyStarts(path, tags)) {
-        contacts.Prompts().ShowError(QStringLiteral("\"%1\": %2").arg(
+    if (TooManyStarts(path, tags))
+        return TransferResult::Failure(QStringLiteral("\"%1\": %2").arg(
             path, limits::TooManyMessage(QStringLiteral("records"), limits::kMaxRecords)));
-        return 0;
-    }
     QString text;
     {
         QByteArray bytes;
         QString error;
-        if (!textfile::ReadImportBytes(path, limits::kMaxFileBytes, bytes, error)) {
-            contacts.Prompts().ShowError(QStringLiteral("\"%1\": %2").arg(path, error));
-            return 0;
-        }
+        if (!textfile::ReadImportBytes(path, limits::kMaxFileBytes, bytes, error))
+            return TransferResult::Failure(QStringLiteral("\"%1\": %2").arg(path, error));
         text = textfile::DecodeText(bytes);
     }
     return ImportText(contacts, text, tags, read, path, progress);
@@ -294,13 +288,14 @@ RecordLines Views(const QStringList &lines)
     return views;
 }
 
-int ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags, const RecordReader &read,
-                  const QString &name)
+TransferResult ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags,
+                             const RecordReader &read, const QString &name)
 {
     return ImportText(contacts, text, tags, read, name, true);
 }
 
-int ImportRecordFile(TQorContacts &contacts, const QString &path, const RecordTags &tags, const RecordReader &read)
+TransferResult ImportRecordFile(TQorContacts &contacts, const QString &path, const RecordTags &tags,
+                                const RecordReader &read)
 {
     return ReadRecordFile(contacts, path, tags, read, true);
 }
@@ -313,12 +308,15 @@ bool WriteRecordFile(TQorContacts &contacts, const QString &path, const QStringL
     return error.isEmpty();
 }
 
-int ExportRecordFile(TQorContacts &contacts, const QString &path, const FileForm &form, const RecordWriter &write)
+TransferResult ExportRecordFile(TQorContacts &contacts, const QString &path, const FileForm &form,
+                                const RecordWriter &write)
 {
     BusyCursor busy(contacts.Prompts());
     int written = 0;
     const QStringList output = ExportRecords(contacts, write, written, form.blankLines);
-    return WriteRecordFile(contacts, path, output, form) ? written : 0;
+    if (QString error = SaveRecordFile(path, output, form); !error.isEmpty())
+        return TransferResult::Failure(std::move(error));
+    return TransferResult{written, 0, {}};
 }
 
 QStringList ExportRecords(TQorContacts &contacts, const RecordWriter &write, int &written, bool blankLines)
@@ -340,59 +338,63 @@ QStringList ExportRecords(TQorContacts &contacts, const RecordWriter &write, int
     return output;
 }
 
-int ImportFolderFiles(TQorContacts &contacts, const QString &folder, const QString &pattern,
-                      const std::function<int(const QString &)> &importFile, int &skipped)
+TransferResult ImportFolderFiles(TQorContacts &contacts, const QString &folder, const QString &pattern,
+                                 const std::function<TransferResult(const QString &)> &importFile)
 {
-    skipped = 0;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return 0;
+    if (QString missing = textfile::MissingFolder(folder); !missing.isEmpty())
+        return TransferResult::Failure(std::move(missing));
     BusyCursor busy(contacts.Prompts());
     const QStringList files = folderfiles::List(folder, pattern);
-    int added = 0;
+    TransferResult total;
     for (qsizetype i = 0; i < files.size(); ++i) {
         contacts.ReportProgress(0, int(files.size() - 1), int(i));
-        const int read = importFile(files[i]);
-        added += read;
-        if (read > 0)
+        const TransferResult file = importFile(files[i]);
+        total.Contacts += file.Contacts;
+        if (file.Contacts > 0)
             continue;
-        ++skipped;
+        // One unreadable file does not stop the folder; its reason goes to the report.
+        const QString skipped = QStringLiteral("The file could not be read and was skipped.");
         contacts.ReportError(files[i], QStringLiteral("Import"),
-                             QStringLiteral("The file could not be read and was skipped."), skipped);
+                             file.Failed() ? file.Error + u' ' + skipped : skipped, ++total.Refused);
     }
-    return added;
+    return total;
 }
 
-int ImportFolder(TQorContacts &contacts, const QString &folder, const QString &pattern,
-                 const std::function<bool(TContactData *, const QString &)> &readFile, int &skipped)
+TransferResult ImportFile(TQorContacts &contacts, const QString &path,
+                          const std::function<bool(TContactData *, const QString &)> &readFile)
 {
-    return ImportFolderFiles(
-        contacts, folder, pattern,
-        [&](const QString &path) {
-            TContactData *contact = contacts.CreateContactData();
-            if (!readFile(contact, path)) {
-                contacts.DeleteContactData(contact);
-                return 0;
-            }
-            LearnCategories(contacts, std::vector<const TContactData *>{contact});
-            return 1;
-        },
-        skipped);
+    if (QString missing = textfile::MissingInput(path); !missing.isEmpty())
+        return TransferResult::Failure(std::move(missing));
+    TContactData *contact = contacts.CreateContactData();
+    if (!readFile(contact, path)) {
+        contacts.DeleteContactData(contact);
+        return {};
+    }
+    LearnCategories(contacts, std::vector<const TContactData *>{contact});
+    return TransferResult{1, 0, {}};
 }
 
-int ImportRecordFolder(TQorContacts &contacts, const QString &folder, const QString &pattern, const RecordTags &tags,
-                       const RecordReader &read, int &skipped)
+TransferResult ImportFolder(TQorContacts &contacts, const QString &folder, const QString &pattern,
+                            const std::function<bool(TContactData *, const QString &)> &readFile)
+{
+    return ImportFolderFiles(contacts, folder, pattern,
+                             [&](const QString &path) { return ImportFile(contacts, path, readFile); });
+}
+
+TransferResult ImportRecordFolder(TQorContacts &contacts, const QString &folder, const QString &pattern,
+                                  const RecordTags &tags, const RecordReader &read)
 {
     // The folder's progress is by file, not by the lines of each.
-    return ImportFolderFiles(
-        contacts, folder, pattern,
-        [&](const QString &path) { return ReadRecordFile(contacts, path, tags, read, false); }, skipped);
+    return ImportFolderFiles(contacts, folder, pattern, [&](const QString &path) {
+        return ReadRecordFile(contacts, path, tags, read, false);
+    });
 }
 
-int ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix, const FileForm &form,
-                 const RecordWriter &write)
+TransferResult ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix,
+                            const FileForm &form, const RecordWriter &write)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return 0;
+    if (QString missing = textfile::MissingFolder(folder); !missing.isEmpty())
+        return TransferResult::Failure(std::move(missing));
     BusyCursor busy(contacts.Prompts());
     QSet<QString> used;
     int written = 0, failed = 0;
@@ -414,9 +416,7 @@ int ExportFolder(TQorContacts &contacts, const QString &folder, const QString &s
     // A folder that refuses one file usually refuses them all: one message, not one per contact.
     if (failed > 1)
         firstError += QStringLiteral(" %1 files could not be saved in all.").arg(failed);
-    if (failed > 0)
-        contacts.Prompts().ShowError(firstError);
-    return written;
+    return TransferResult{written, 0, firstError};
 }
 
 } // namespace cardolin::recordfiles

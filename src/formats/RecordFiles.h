@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/ContactData.h"
+#include "contacts/TransferResult.h"
 #include "formats/TextFiles.h"
 
 #include <QStringList>
@@ -44,20 +45,21 @@ RecordLines Views(const QStringList &lines);
 // Splits a file's text into records and reads each into a new contact. Lines
 // before the first record and empty lines are dropped. A start line with
 // nothing after its tag and nothing before the next start or end line, and a
-// record that read refuses, add no contact. Fires progress per line and
-// returns the number of contacts created. A file past one of the readers'
-// bounds (records, empty ones included, fields of a record, length of a value)
-// adds nothing: the error naming the bound (and the file's name, when given)
-// is shown and the result is 0.
-int ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags, const RecordReader &read,
-                  const QString &name = {});
+// record that read refuses (a group of contacts), add no contact. Fires
+// progress per line. A file past one of the readers' bounds (records, empty ones included,
+// fields of a record, length of a value) adds nothing: the error names the
+// bound (and the file's name, when given).
+TransferResult ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags,
+                             const RecordReader &read, const QString &name = {});
 
-// A file of many records: its contacts are appended; 0 when it cannot be read
-// or is larger than the bound on files (after an error naming it).
-int ImportRecordFile(TQorContacts &contacts, const QString &path, const RecordTags &tags, const RecordReader &read);
-// Writes every exportable contact's record to one file; the number written,
-// or 0 after the "Cannot save" message with its reason.
-int ExportRecordFile(TQorContacts &contacts, const QString &path, const FileForm &form, const RecordWriter &write);
+// A file of many records: its contacts are appended. A missing or unreadable
+// file, or one larger than the bound on files, is an error.
+TransferResult ImportRecordFile(TQorContacts &contacts, const QString &path, const RecordTags &tags,
+                                const RecordReader &read);
+// Writes every exportable contact's record to one file; the number written, or
+// none and the "Cannot save" message with its reason.
+TransferResult ExportRecordFile(TQorContacts &contacts, const QString &path, const FileForm &form,
+                                const RecordWriter &write);
 // Writes lines as a file of its own; false after the "Cannot save" message.
 bool WriteRecordFile(TQorContacts &contacts, const QString &path, const QStringList &lines, const FileForm &form);
 
@@ -66,21 +68,25 @@ bool WriteRecordFile(TQorContacts &contacts, const QString &path, const QStringL
 QStringList ExportRecords(TQorContacts &contacts, const RecordWriter &write, int &written, bool blankLines = true);
 
 // Imports each file of the folder matching pattern with importFile, which
-// appends the file's contacts and answers how many. A file that gives none is
-// named through the error event, and the number of those is kept in skipped.
-int ImportFolderFiles(TQorContacts &contacts, const QString &folder, const QString &pattern,
-                      const std::function<int(const QString &)> &importFile, int &skipped);
+// appends the file's contacts. A file that gives none is named through the
+// error event (with its reason, if any) and counted in Refused.
+TransferResult ImportFolderFiles(TQorContacts &contacts, const QString &folder, const QString &pattern,
+                                 const std::function<TransferResult(const QString &)> &importFile);
+// Reads a file as one contact, appended; none when readFile refuses it.
+TransferResult ImportFile(TQorContacts &contacts, const QString &path,
+                          const std::function<bool(TContactData *, const QString &)> &readFile);
 // Reads each file of the folder as one contact.
-int ImportFolder(TQorContacts &contacts, const QString &folder, const QString &pattern,
-                 const std::function<bool(TContactData *, const QString &)> &readFile, int &skipped);
+TransferResult ImportFolder(TQorContacts &contacts, const QString &folder, const QString &pattern,
+                            const std::function<bool(TContactData *, const QString &)> &readFile);
 // Imports every record of each file of the folder, as ImportRecordFile does.
-int ImportRecordFolder(TQorContacts &contacts, const QString &folder, const QString &pattern, const RecordTags &tags,
-                       const RecordReader &read, int &skipped);
+TransferResult ImportRecordFolder(TQorContacts &contacts, const QString &folder, const QString &pattern,
+                                  const RecordTags &tags, const RecordReader &read);
 
-// One file per exportable contact, named after its display name. Files that
-// cannot be saved are told in one message, after the others are written.
-int ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix, const FileForm &form,
-                 const RecordWriter &write);
+// One file per exportable contact, named after its display name. The files
+// that cannot be saved are told in one error, and the others still written
+// are counted.
+TransferResult ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix,
+                            const FileForm &form, const RecordWriter &write);
 
 } // namespace recordfiles
 } // namespace cardolin

@@ -5,6 +5,7 @@
 #include "support/ReadLimits.h"
 #include "support/TwoHalves.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cstdint>
@@ -203,6 +204,18 @@ QString JoinLines(const QStringList &lines, QLatin1StringView lineEnd)
         text += lineEnd;
     }
     return text;
+}
+
+QString MissingInput(const QString &path)
+{
+    return QFileInfo::exists(path) ? QString() : QStringLiteral("Cannot find \"%1\".").arg(path);
+}
+
+QString MissingFolder(const QString &folder)
+{
+    if (folder.isEmpty() || !QFileInfo::exists(folder))
+        return MissingInput(folder);
+    return QFileInfo(folder).isDir() ? QString() : QStringLiteral("\"%1\" is not a folder.").arg(folder);
 }
 
 QString SaveExport(const QString &path, const QByteArray &bytes)

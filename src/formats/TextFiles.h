@@ -20,6 +20,11 @@ QString DecodeText(QByteArrayView bytes, bool truncated = false);
 // platform::ReadRegularFile). False otherwise, with error saying why.
 bool ReadImportBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString &error);
 
+// The error for an input named but not there ("Cannot find "X"."), or for a
+// folder that is a file; empty when the input is there.
+QString MissingInput(const QString &path);
+QString MissingFolder(const QString &folder);
+
 // Reads a whole text file into lines, decoded as DecodeText says. CR, LF and
 // CRLF all end a line. Files larger than maxBytes are refused, which keeps
 // hostile input bounded.

@@ -1,6 +1,8 @@
 #include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
 #include "formats/RecordFiles.h"
 #include "formats/TextFiles.h"
+#include "formats/TransferReport.h"
 #include "formats/VCard3Writer.h"
 #include "formats/VCardCard.h"
 #include "support/UserPrompts.h"
@@ -48,6 +50,16 @@ recordfiles::RecordReader CardReader(const TQorContacts &contacts, std::atomic<i
     };
 }
 
+recordfiles::RecordWriter OwnCardWriter(const TQorContacts &contacts)
+{
+    return [&contacts](const TContactData &c) { return vcard::WriteCard(contacts, c); };
+}
+
+recordfiles::RecordWriter StandardCardWriter(const TQorContacts &contacts)
+{
+    return [&contacts](const TContactData &c) { return vcard::WriteCard3(contacts, c); };
+}
+
 } // namespace
 
 bool TQorContacts::ReadContactDataFromvCardFile(TContactData *AContactData, const QString &FileName)
@@ -69,16 +81,12 @@ bool TQorContacts::WriteContactDataTovCardFile(const TContactData *AContactData,
 
 int TQorContacts::ImportFromvCardFile(const QString &FileName)
 {
-    std::atomic<int> spare = 0;
-    const int added = recordfiles::ImportRecordFile(*this, FileName, vcard::kCardTags, CardReader(*this, spare));
-    WarnOfSpareValues(*this, spare);
-    return added;
+    return ShowTransferAt(*this, FileName, formats::ImportVCardFile(*this, FileName));
 }
 
 int TQorContacts::ExportTovCardFile(const QString &FileName)
 {
-    return recordfiles::ExportRecordFile(*this, FileName, kOwnCards,
-                                         [this](const TContactData &c) { return vcard::WriteCard(*this, c); });
+    return ShowTransfer(*this, formats::ExportVCardFile(*this, FileName));
 }
 
 bool TQorContacts::WriteContactDataTovCard3File(const TContactData *AContactData, const QString &FileName)
@@ -89,30 +97,66 @@ bool TQorContacts::WriteContactDataTovCard3File(const TContactData *AContactData
 
 int TQorContacts::ExportTovCard3File(const QString &FileName)
 {
-    return recordfiles::ExportRecordFile(*this, FileName, kStandardCards,
-                                         [this](const TContactData &c) { return vcard::WriteCard3(*this, c); });
+    return ShowTransfer(*this, formats::ExportVCard3File(*this, FileName));
 }
 
 int TQorContacts::ExportTovCard3Folder(const QString &FolderName)
 {
-    return recordfiles::ExportFolder(*this, FolderName, QStringLiteral(".vcf"), kStandardCards,
-                                     [this](const TContactData &c) { return vcard::WriteCard3(*this, c); });
+    return ShowTransferAt(*this, FolderName, formats::ExportVCard3Folder(*this, FolderName));
 }
 
 int TQorContacts::ImportFromvCardFolder(const QString &FolderName)
 {
-    // Every card of every file; one warning for the values of all of them.
-    std::atomic<int> spare = 0;
-    const int added = recordfiles::ImportRecordFolder(*this, FolderName, QStringLiteral("*.vcf"), vcard::kCardTags,
-                                                      CardReader(*this, spare), m_skippedFileCount);
-    WarnOfSpareValues(*this, spare);
-    return added;
+    const TransferResult result = formats::ImportVCardFolder(*this, FolderName);
+    m_skippedFileCount = result.Refused;
+    return ShowTransferAt(*this, FolderName, result);
 }
 
 int TQorContacts::ExportTovCardFolder(const QString &FolderName)
 {
-    return recordfiles::ExportFolder(*this, FolderName, QStringLiteral(".vcf"), kOwnCards,
-                                     [this](const TContactData &c) { return vcard::WriteCard(*this, c); });
+    return ShowTransferAt(*this, FolderName, formats::ExportVCardFolder(*this, FolderName));
 }
 
+namespace formats {
+
+TransferResult ImportVCardFile(TQorContacts &contacts, const QString &path)
+{
+    std::atomic<int> spare = 0;
+    TransferResult result = recordfiles::ImportRecordFile(contacts, path, vcard::kCardTags, CardReader(contacts, spare));
+    WarnOfSpareValues(contacts, spare);
+    return result;
+}
+
+TransferResult ImportVCardFolder(TQorContacts &contacts, const QString &folder)
+{
+    // Every card of every file; one warning for the values of all of them.
+    std::atomic<int> spare = 0;
+    TransferResult result = recordfiles::ImportRecordFolder(contacts, folder, QStringLiteral("*.vcf"),
+                                                            vcard::kCardTags, CardReader(contacts, spare));
+    WarnOfSpareValues(contacts, spare);
+    return result;
+}
+
+TransferResult ExportVCardFile(TQorContacts &contacts, const QString &path)
+{
+    return recordfiles::ExportRecordFile(contacts, path, kOwnCards, OwnCardWriter(contacts));
+}
+
+TransferResult ExportVCardFolder(TQorContacts &contacts, const QString &folder)
+{
+    return recordfiles::ExportFolder(contacts, folder, QStringLiteral(".vcf"), kOwnCards, OwnCardWriter(contacts));
+}
+
+TransferResult ExportVCard3File(TQorContacts &contacts, const QString &path)
+{
+    return recordfiles::ExportRecordFile(contacts, path, kStandardCards, StandardCardWriter(contacts));
+}
+
+TransferResult ExportVCard3Folder(TQorContacts &contacts, const QString &folder)
+{
+    return recordfiles::ExportFolder(contacts, folder, QStringLiteral(".vcf"), kStandardCards,
+                                     StandardCardWriter(contacts));
+}
+
+} // namespace formats
 } // namespace cardolin

@@ -1,6 +1,8 @@
 #include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
 #include "formats/RecordFiles.h"
 #include "formats/TextFiles.h"
+#include "formats/TransferReport.h"
 #include "formats/WindowsContactFile.h"
 #include "support/Clock.h"
 #include "support/ReadLimits.h"
@@ -36,11 +38,34 @@ bool TQorContacts::ReadContactDataFromWindowsContactsFile(TContactData *AContact
 
 int TQorContacts::ImportFromWindowsContactsFolder(const QString &FolderName)
 {
-    return recordfiles::ImportFolder(*this, FolderName, QStringLiteral("*.contact"),
-                                     [this](TContactData *contact, const QString &path) {
-                                         return ReadContactDataFromWindowsContactsFile(contact, path);
-                                     },
-                                     m_skippedFileCount);
+    const TransferResult result = formats::ImportWindowsContactsFolder(*this, FolderName);
+    m_skippedFileCount = result.Refused;
+    return ShowTransferAt(*this, FolderName, result);
 }
 
+namespace formats {
+
+namespace {
+std::function<bool(TContactData *, const QString &)> ContactFileReader(TQorContacts &contacts)
+{
+    return [&contacts](TContactData *contact, const QString &path) {
+        return contacts.ReadContactDataFromWindowsContactsFile(contact, path);
+    };
+}
+} // namespace
+
+TransferResult ImportWindowsContactFile(TQorContacts &contacts, const QString &path)
+{
+    TransferResult result = recordfiles::ImportFile(contacts, path, ContactFileReader(contacts));
+    if (result.Contacts == 0 && !result.Failed())
+        result.Error = QStringLiteral("\"%1\" is not a Windows Contacts file.").arg(path);
+    return result;
+}
+
+TransferResult ImportWindowsContactsFolder(TQorContacts &contacts, const QString &folder)
+{
+    return recordfiles::ImportFolder(contacts, folder, QStringLiteral("*.contact"), ContactFileReader(contacts));
+}
+
+} // namespace formats
 } // namespace cardolin
