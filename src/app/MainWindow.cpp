@@ -17,6 +17,7 @@
 #include "app/SyncCommands.h"
 #include "app/TrayCommands.h"
 #include "app/WindowActions.h"
+#include "app/WindowPlacement.h"
 #include "app/listview/ListItemsModel.h"
 #include "app/listview/QorListView.h"
 #include "app/options/OptionsCommand.h"
@@ -57,9 +58,6 @@ namespace cardolin::app {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString kFormInfo = u"FormInfo\\Main Window"_s;
-const QString kListViewInfo = u"ListViewInfo\\Main Window"_s;
 
 QPushButton *CommandButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
 {
@@ -461,27 +459,12 @@ void MainWindow::FormCreate()
     m_migration = MigrateVersionSettings(registry, ProgramVersionText(),
                                          QFileInfo(platform::ExecutableFilePath()).absolutePath());
     m_defFilesPath = ReadDefFilesPath(registry);
-    RestorePlacement();
+    RestoreWindowPlacement(*this, registry);
     FillAccounts();
     m_sync->FillGoogleAccounts();
     ApplyFonts();
     m_errorList.clear();
     StartDebugLog();
-}
-
-void MainWindow::RestorePlacement()
-{
-    const TFormRestore restore = m_env.Registry.GetFormInfo(kFormInfo, false);
-    if (!restore.Info)
-        return;
-    const TFormInfo &info = *restore.Info;
-    // The stored rectangle is the window's inside, as StorePlacement reads it;
-    // placing it with move() would put the frame there and shift the window
-    // down by its title bar at every start.
-    if (info.Width > 0 && info.Height > 0)
-        setGeometry(info.Left, info.Top, info.Width, info.Height);
-    if (info.WindowState == wsMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::FillAccounts()
@@ -519,10 +502,7 @@ void MainWindow::ActivateOptions()
     m_options.IconizeToTray = on(SettingId::IconizeToTray);
 
     m_rows->SetOptions(m_options.SortAlphabetically, m_options.DisplayFindResultsFiltered);
-    if (m_options.RememberColumnsSize)
-        m_list->SetColumnWidths(m_env.Registry.GetListViewInfo(kListViewInfo, ContactListWidths()));
-    else
-        m_env.Registry.DeleteKey(u"ListViewInfo"_s);
+    RestoreColumnWidths(*m_list, m_env.Registry, m_options.RememberColumnsSize);
     ApplyStoredOptions(registry, m_contacts1);
     ApplyStoredOptions(registry, m_contacts2);
     ApplyStoredVocabularies(registry, m_defFilesPath, m_contacts1);
@@ -736,30 +716,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    StoreColumns();
-    StorePlacement();
+    StoreColumnWidths(*m_list, m_env.Registry, m_options.RememberColumnsSize);
+    StoreWindowPlacement(*this, m_env.Registry);
     m_tray->HideIcon();
     event->accept();
     Q_EMIT Closed();
-}
-
-void MainWindow::StoreColumns()
-{
-    if (m_options.RememberColumnsSize)
-        m_env.Registry.SetListViewInfo(kListViewInfo, m_list->ColumnWidths());
-    else
-        m_env.Registry.DeleteKey(u"ListViewInfo"_s);
-}
-
-void MainWindow::StorePlacement()
-{
-    // A minimised window has no placement worth coming back to.
-    if (isMinimized())
-        return;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const TFormInfo info{normal.height(), normal.x(), normal.y(), normal.width(),
-                         isMaximized() ? wsMaximized : wsNormal};
-    m_env.Registry.SetFormInfo(kFormInfo, info);
 }
 
 } // namespace cardolin::app

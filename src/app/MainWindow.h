@@ -152,9 +152,6 @@ private:
     QWidget *BuildBottomBand();
     void WireActions();
     void BindButtons();
-    void RestorePlacement();
-    void StorePlacement();
-    void StoreColumns();
     void FillAccounts();
     void ApplyFonts();
     void StartDebugLog();
