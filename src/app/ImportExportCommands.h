@@ -11,9 +11,13 @@ class QWidget;
 
 namespace cardolin {
 struct CsvPreview;
+struct TransferResult;
 class TQorContacts;
 class TQorRegistryEnhanced;
 class UserPrompts;
+namespace formats {
+struct FileFormat;
+}
 } // namespace cardolin
 
 namespace cardolin::app {
@@ -31,9 +35,10 @@ struct TDialogMemory
     QString Folder;
 };
 
-// The Import and Export menus and the files dropped on the main window: each
-// entry asks for a file or folder, hands it to the collection, and brings the
-// list, Apply and the error report up to date.
+// The Import and Export menus and the files dropped on the main window, one
+// entry per format of the shared table: each asks for a file or folder, runs
+// the format's import or export, and brings the list, Apply and the error
+// report up to date.
 class ImportExportCommands : public QObject
 {
     Q_OBJECT
@@ -61,36 +66,37 @@ public:
     void QorFileDrag1Drop(const QStringList &paths);
 
 private:
-    using Operation = int (TQorContacts::*)(const QString &);
-    struct ImportEntry;
-    struct ExportEntry;
+    using FileFormat = formats::FileFormat;
     // What an import reads, for the message when it gives nothing.
     struct ImportSource
     {
         QString path;
         QString format; // as the menu names it
+        bool initialsFromNames = false; // whatever the file said
+        bool csv = false;               // tells how many records it refused
     };
     void BuildMenus();
-    void ImportFile(const ImportEntry &entry);
-    void ImportFolder(const ImportEntry &entry);
-    void ExportFile(const ExportEntry &entry);
-    void ExportFolder(const ExportEntry &entry);
+    void ImportFile(const FileFormat &format);
+    void ImportFolder(const FileFormat &format);
+    void ExportFile(const FileFormat &format);
+    void ExportFolder(const FileFormat &format);
     // Runs an import into the book, undoable as one step. The clear question
     // comes first; the book is cleared, and changed at all, only when the
-    // import gave contacts, else the user is told. False when the user
+    // import gave contacts, else the user is told why. False when the user
     // cancelled at the question.
-    bool RunImport(const ImportSource &source, bool askToClear, const std::function<void()> &import);
-    void ImportContactFile(const QString &path);
+    bool RunImport(const ImportSource &source, bool askToClear, const std::function<TransferResult()> &import);
+    // One file in the format; false when the user cancelled.
+    bool ImportPath(const FileFormat &format, const QString &path, bool askToClear);
     // A CSV file, through the user's choice of columns when no layout reads
     // it; false when the user cancelled that choice or the clear question.
     bool ImportCSVWithMapping(const ImportSource &source, bool askToClear);
-    // Runs an export into a file or folder and says what was written, unless
-    // it failed and said why.
-    void RunExport(const ExportEntry &entry, const QString &target);
+    // Runs an export into a file or folder and says what was written, or
+    // only why it failed.
+    void RunExport(const FileFormat &format, const QString &target);
     // count of chosen contacts were written.
-    void ShowExported(const ExportEntry &entry, int count, int chosen);
+    void ShowExported(const FileFormat &format, int count, int chosen);
     // The file a save dialog proposes: the book's name with the extension.
-    QString SuggestedFile(const QString &folder, const char *extension) const;
+    QString SuggestedFile(const QString &folder, QLatin1StringView extension) const;
     QString FileFolder(const QString &rememberedFile) const;
     QString ChosenFolder();
 

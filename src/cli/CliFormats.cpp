@@ -1,56 +1,25 @@
 #include "cli/CliFormats.h"
 
 #include "cli/CliPrompts.h"
-#include "contacts/QorContacts.h"
+#include "formats/CsvLayout.h"
+#include "formats/FileTransfers.h"
 
 #include <QFileInfo>
 
-#include <array>
+#include <vector>
 
 namespace cardolin::cli {
 
 namespace {
 
-bool ImportBook(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
-{
-    if (QFileInfo(path).isDir()) {
-        prompts.ShowError(QStringLiteral("\"%1\" is a folder, not a contacts book.").arg(path));
-        return false;
-    }
-    contacts.LoadFromXMLFile(path);
-    if (!contacts.LastError().isEmpty()) {
-        prompts.ShowError(contacts.LastError());
-        return false;
-    }
-    return true;
-}
+using formats::FileFormat;
 
-bool ExportBook(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
+// The shared functions say nothing; the tool tells the reason of a failure.
+bool Told(const TransferResult &result, CliPrompts &prompts)
 {
-    // An empty book also saves as 0 records, so only a shown error tells failure.
-    const int errorsBefore = prompts.ErrorCount();
-    contacts.SaveToXMLFile(path);
-    return prompts.ErrorCount() == errorsBefore;
-}
-
-using CsvOperation = int (TQorContacts::*)(const QString &);
-
-// Rejected records reach the session through OnError and set the exit status;
-// only another error (an unknown header, say) makes the file itself a failure.
-template <CsvOperation Import> bool ImportCsv(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
-{
-    const int errorsBefore = prompts.ErrorCount();
-    int rejected = 0;
-    const TErrorEvent session = contacts.OnError;
-    contacts.OnError = [&](TQorContacts *sender, const QString &context, const QString &type, const QString &text,
-                           int count) {
-        ++rejected;
-        if (session)
-            session(sender, context, type, text, count);
-    };
-    (contacts.*Import)(path);
-    contacts.OnError = session;
-    return prompts.ErrorCount() - errorsBefore <= (rejected > 0 ? 1 : 0);
+    if (result.Failed())
+        prompts.ShowError(result.Error);
+    return !result.Failed();
 }
 
 bool RequireFile(const QString &path, CliPrompts &prompts)
@@ -69,140 +38,94 @@ bool RequireFolder(const QString &path, CliPrompts &prompts)
     return false;
 }
 
-int ExportableCount(const TQorContacts &contacts)
+// The tool reads and writes a book whole, every field as it is: the book of
+// the Google and CardDAV commands, and conversions that keep it all. The
+// window's book entries add another book's contacts, or save the chosen ones.
+bool ImportBook(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
 {
-    int count = 0;
-    for (const auto &contact : contacts.ContactDataList())
-        count += contact->Exportable ? 1 : 0;
-    return count;
+    if (QFileInfo(path).isDir()) {
+        prompts.ShowError(QStringLiteral("\"%1\" is a folder, not a contacts book.").arg(path));
+        return false;
+    }
+    return Told(formats::LoadBookFile(contacts, path), prompts);
 }
 
-// These exports fail only when the file cannot be saved, and the vCard and LDIF
-// imports only when the file is past the readers' bounds; both show an error.
-template <CsvOperation Export> bool ExportFile(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
+bool ExportBook(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
 {
-    const int errorsBefore = prompts.ErrorCount();
-    (contacts.*Export)(path);
-    return prompts.ErrorCount() == errorsBefore;
+    return Told(formats::SaveBookFile(contacts, path), prompts);
 }
 
-bool ImportVCard(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
+Transfer Importer(const FileFormat &row)
 {
-    return RequireFile(path, prompts) && ExportFile<&TQorContacts::ImportFromvCardFile>(contacts, path, prompts);
+    if (!row.Imports())
+        return nullptr;
+    if (&row == &formats::BookFileFormat())
+        return ImportBook;
+    return [&row](TQorContacts &contacts, const QString &path, CliPrompts &prompts) {
+        // A CSV importer names a file it cannot open itself.
+        const bool present = row.folder ? RequireFolder(path, prompts)
+                                        : row.anyCsvLayout || RequireFile(path, prompts);
+        if (!present)
+            return false;
+        const TransferResult result = row.importer(contacts, path);
+        // Refused records are named through OnError and set the exit status;
+        // only a failure of the whole file fails the import.
+        if (row.anyCsvLayout && result.Refused > 0)
+            prompts.ShowError(CSVRefusedMessage(result.Refused));
+        return Told(result, prompts);
+    };
 }
 
-
-bool ImportVCardFolder(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
+Transfer Exporter(const FileFormat &row)
 {
-    return RequireFolder(path, prompts) && (contacts.ImportFromvCardFolder(path), true);
+    if (!row.Exports())
+        return nullptr;
+    if (&row == &formats::BookFileFormat())
+        return ExportBook;
+    return [&row](TQorContacts &contacts, const QString &path, CliPrompts &prompts) {
+        return (!row.folder || RequireFolder(path, prompts)) && Told(row.exporter(contacts, path), prompts);
+    };
 }
 
-bool ExportVCardFolder(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
+const std::vector<Format> &AllFormats()
 {
-    return RequireFolder(path, prompts) && contacts.ExportTovCardFolder(path) == ExportableCount(contacts);
+    static const std::vector<Format> formats = [] {
+        std::vector<Format> all;
+        for (const FileFormat &row : formats::FileFormats())
+            all.push_back(Format{&row, row.word, row.Imports(), row.Exports(), Importer(row), Exporter(row)});
+        return all;
+    }();
+    return formats;
 }
 
-bool ExportVCard3Folder(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
+const Format *OfRow(const FileFormat *row)
 {
-    return RequireFolder(path, prompts) && contacts.ExportTovCard3Folder(path) == ExportableCount(contacts);
+    for (const Format &format : AllFormats())
+        if (row && format.row == row)
+            return &format;
+    return nullptr;
 }
-
-bool ImportLdif(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
-{
-    return RequireFile(path, prompts) && ExportFile<&TQorContacts::ImportFromLDIFFile>(contacts, path, prompts);
-}
-
-
-bool ImportLdifFolder(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
-{
-    return RequireFolder(path, prompts) && (contacts.ImportFromLDIFFolder(path), true);
-}
-
-bool ExportLdifFolder(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
-{
-    return RequireFolder(path, prompts) && contacts.ExportToLDIFFolder(path) == ExportableCount(contacts);
-}
-
-bool ImportWindowsContactsFolder(TQorContacts &contacts, const QString &path, CliPrompts &prompts)
-{
-    return RequireFolder(path, prompts)
-           && (contacts.ImportFromWindowsContactsFolder(path), true);
-}
-
-using C = TQorContacts;
-
-constexpr QLatin1StringView W(const char *text)
-{
-    return QLatin1StringView(text);
-}
-
-// clang-format off
-const std::array kFormats{
-    //     word                         import export extension  importer / exporter
-    Format{W("qcb"),                    true,  true,  W("qcb"),  ImportBook, ExportBook},
-    Format{W("csv"),                    true,  false, W("csv"),  ImportCsv<&C::ImportFromCSVFile>, nullptr},
-    Format{W("windows-contacts-csv"),   true,  true,  {},
-           ImportCsv<&C::ImportFromWindowsContactsCSVFile>, ExportFile<&C::ExportToWindowsContactsCSVFile>},
-    Format{W("outlook-csv"),            true,  true,  {},
-           ImportCsv<&C::ImportFromOutlookCSVFile>, ExportFile<&C::ExportToOutlookCSVFile>},
-    Format{W("outlook-french-csv"),     true,  true,  {},
-           ImportCsv<&C::ImportFromOutlookFrenchCSVFile>, ExportFile<&C::ExportToOutlookFrenchCSVFile>},
-    Format{W("google-csv"),             true,  true,  {},
-           ImportCsv<&C::ImportFromGoogleCSVFile>, ExportFile<&C::ExportToGoogleCSVFile>},
-    Format{W("google-deprecated-csv"),  true,  true,  {},
-           ImportCsv<&C::ImportFromGoogleDeprecatedCSVFile>, ExportFile<&C::ExportToGoogleDeprecatedCSVFile>},
-    Format{W("nokia-csv"),              true,  true,  {},
-           ImportCsv<&C::ImportFromNokiaCSVFile>, ExportFile<&C::ExportToNokiaCSVFile>},
-    Format{W("yahoo-csv"),              true,  true,  {},
-           ImportCsv<&C::ImportFromYahooCSVFile>, ExportFile<&C::ExportToYahooCSVFile>},
-    Format{W("blackberry-csv"),         true,  true,  {},
-           ImportCsv<&C::ImportFromBlackBerryCSVFile>, ExportFile<&C::ExportToBlackBerryCSVFile>},
-    Format{W("google-contacts-csv"),    true,  true,  {},
-           ImportCsv<&C::ImportFromGoogleContactsCSVFile>, ExportFile<&C::ExportToGoogleContactsCSVFile>},
-    Format{W("thunderbird-csv"),        true,  true,  {},
-           ImportCsv<&C::ImportFromThunderbirdCSVFile>, ExportFile<&C::ExportToThunderbirdCSVFile>},
-    Format{W("vcard"),                       true,  true,  W("vcf"),  ImportVCard, ExportFile<&C::ExportTovCardFile>},
-    Format{W("vcard-folder"),                true,  true,  {},        ImportVCardFolder, ExportVCardFolder},
-    Format{W("vcard3"),                      true,  true,  {},        ImportVCard, ExportFile<&C::ExportTovCard3File>},
-    Format{W("vcard3-folder"),               true,  true,  {},        ImportVCardFolder, ExportVCard3Folder},
-    Format{W("ldif"),                        true,  true,  W("ldif"), ImportLdif, ExportFile<&C::ExportToLDIFFile>},
-    Format{W("ldif-folder"),                 true,  true,  {},        ImportLdifFolder, ExportLdifFolder},
-    Format{W("windows-contacts-folder"),     true,  false, {},        ImportWindowsContactsFolder, nullptr},
-    Format{W("kml"),                         false, true,  W("kml"),  nullptr,    ExportFile<&C::ExportToGoogleEarthKMLFile>},
-    Format{W("batchgeo-csv"),                false, true,  {},        nullptr,    ExportFile<&C::ExportToBatchGeoCSVFile>},
-    Format{W("zeemaps-csv"),                 false, true,  {},        nullptr,    ExportFile<&C::ExportToZeeMapsCSVFile>},
-};
-// clang-format on
 
 } // namespace
 
 std::span<const Format> Formats()
 {
-    return kFormats;
+    return AllFormats();
 }
 
 const Format *FindFormat(QStringView word)
 {
-    for (const Format &format : kFormats)
-        if (format.word == word)
-            return &format;
-    return nullptr;
+    return OfRow(formats::FindFileFormat(word));
 }
 
 const Format *FormatOfPath(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
-        return nullptr;
-    for (const Format &format : kFormats)
-        if (!format.extension.isEmpty() && suffix.compare(format.extension, Qt::CaseInsensitive) == 0)
-            return &format;
-    return nullptr;
+    return OfRow(formats::FileFormatOfPath(path, formats::kPickedInPaths));
 }
 
 const Format &BookFormat()
 {
-    return kFormats[0];
+    return *OfRow(&formats::BookFileFormat());
 }
 
 } // namespace cardolin::cli

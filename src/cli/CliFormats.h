@@ -1,8 +1,11 @@
 #pragma once
 
+#include "formats/FileFormats.h"
+
 #include <QLatin1StringView>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 namespace cardolin {
@@ -14,19 +17,17 @@ namespace cardolin::cli {
 class CliPrompts;
 
 // Each returns false on failure, having told the user why through the prompts.
-using Importer = bool (*)(TQorContacts &contacts, const QString &path, CliPrompts &prompts);
-using Exporter = bool (*)(TQorContacts &contacts, const QString &path, CliPrompts &prompts);
+using Transfer = std::function<bool(TQorContacts &contacts, const QString &path, CliPrompts &prompts)>;
 
-// A format the tool knows by name. canImport/canExport say what the format allows
-// at all; a null importer or exporter means that direction is not written yet.
+// A format of the shared table, as the tool reads and writes it.
 struct Format
 {
+    const formats::FileFormat *row;
     QLatin1StringView word;
     bool canImport;
     bool canExport;
-    QLatin1StringView extension; // picked for files named so; empty for none
-    Importer importer;
-    Exporter exporter;
+    Transfer importer; // null when the format cannot be read
+    Transfer exporter;
 };
 
 std::span<const Format> Formats();

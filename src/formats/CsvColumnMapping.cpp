@@ -122,6 +122,11 @@ QStringList MappableContactFields()
     return names;
 }
 
+CsvLayout CsvLayoutOfMapping(const CsvColumnMapping &mapping)
+{
+    return LayoutOf(mapping);
+}
+
 int ImportCSVFileWithMapping(TQorContacts &contacts, const QString &path, const CsvColumnMapping &mapping)
 {
     return ShowCsvImport(contacts, path, ImportCSVLayout(contacts, path, LayoutOf(mapping)));

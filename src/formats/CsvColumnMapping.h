@@ -9,6 +9,7 @@ namespace cardolin {
 
 class TQorContacts;
 class TQorRegistryEnhanced;
+struct CsvLayout;
 
 // What the user chose for a CSV file that no layout recognises: for each column
 // of its header, the contact field it fills (a field name of ContactFields(),
@@ -43,6 +44,8 @@ QStringList MappableContactFields();
 // contacts added; 0 after "The file header is not the expected one." when the
 // mapping fills neither a name nor an e-mail address.
 int ImportCSVFileWithMapping(TQorContacts &contacts, const QString &path, const CsvColumnMapping &mapping);
+// The layout that import reads with.
+CsvLayout CsvLayoutOfMapping(const CsvColumnMapping &mapping);
 
 // Mappings are remembered per header: a later file with the same separator and
 // column names (compared as detection compares them) gets the same fields.

@@ -3,12 +3,15 @@
 #include "app/ContactCommands.h"
 #include "app/ImportExportCommands.h"
 #include "formats/CsvColumnMapping.h"
+#include "formats/FileFormats.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+
+#include <unistd.h>
 
 using namespace cardolin;
 using namespace cardolin::testing;
@@ -274,7 +277,7 @@ TEST_F(ImportExportFixture, ExportsTakeWhatTheListShowsOrTheSelection)
     WriteBook("ann", {"Ann", "Anna", "Annie", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal"});
     Start();
     Child<QLineEdit>("FindButtonedEdit")->setText("Ann");
-    window->FindButtonedEditRightButtonClick();
+    cardolin::testing::Trigger(*window, "SearchAction");
     ASSERT_EQ(Rows(), 3);
     AnswerFiles(dir.filePath("out.csv"));
     Export("ExportToOutlookCSVFile");
@@ -348,6 +351,152 @@ TEST_F(ImportExportFixture, DroppedFilesAndLinksAreImported)
     Commands().QorFileDrag1Drop({contact, contact, contact});
     EXPECT_EQ(Rows(), 7);
     EXPECT_EQ(prompts.questions.size(), 1);
+}
+
+// The menus are the table's: an entry per format and direction it has, and no other.
+TEST_F(ImportExportFixture, TheMenusOfferEveryFormatOfTheTable)
+{
+    Start();
+    const auto names = [](QMenu *menu) {
+        QStringList all;
+        for (const QAction *action : menu->actions())
+            all.append(action->objectName() + " " + action->text());
+        return all;
+    };
+    QStringList imports, exports;
+    for (const formats::FileFormat &f : formats::FileFormats()) {
+        if (f.Imports())
+            imports.append(QString(f.importName) + " " + f.importCaption);
+        if (f.Exports())
+            exports.append(QString(f.exportName) + " " + f.exportCaption);
+    }
+    EXPECT_EQ(names(Commands().ImportPopupMenu()), imports);
+    EXPECT_EQ(names(Commands().ExportPopupMenu()), exports);
+    // What only the command line had before.
+    for (const char *name : {"ImportCSVFile", "ImportGoogleDeprecatedCSVFile", "ImportvCard3File", "ImportvCard3Folder",
+                             "ImportContactsBookFile", "ImportWindowsContactFile"})
+        EXPECT_TRUE(Commands().ImportPopupMenu()->findChild<QAction *>(name)) << name;
+    for (const char *name : {"ExportToGoogleDeprecatedCSVFile", "ExportTovCard3Folder", "ExportToContactsBookFile"})
+        EXPECT_TRUE(Commands().ExportPopupMenu()->findChild<QAction *>(name)) << name;
+}
+
+// Whatever the window writes it reads back, through the entries of the same format.
+TEST_F(ImportExportFixture, EveryFormatOfTheMenusCarriesTheContactsBothWays)
+{
+    WriteBook("ann", {"Ann", "Bob"}, [](TContactData &c) { c.LastName = "Lee"; });
+    Start();
+    prompts.answerYes = true; // the import replaces the book
+    for (const formats::FileFormat &f : formats::FileFormats()) {
+        if (!f.Imports() || !f.Exports())
+            continue;
+        SCOPED_TRACE(QString(f.word).toStdString());
+        prompts.errors.clear();
+        prompts.information.clear();
+        const QString target = dir.filePath("out-" + QString(f.word) + (f.folder ? QString() : "." + QString(f.extension)));
+        if (f.folder) {
+            ASSERT_TRUE(QDir().mkpath(target));
+        }
+        AnswerFiles(target);
+        AnswerFolder(target);
+        Export(f.exportName);
+        EXPECT_EQ(prompts.information, QStringList{"2 contacts have been exported successfully."});
+        Import(f.importName);
+        EXPECT_EQ(Column(0), (QStringList{"Ann Lee", "Bob Lee"}));
+        EXPECT_EQ(prompts.errors, QStringList{});
+    }
+}
+
+// Another book's contacts join this one as new ones, undoably; the chosen
+// contacts leave as a book of their own, every field kept.
+TEST_F(ImportExportFixture, ABooksContactsComeInAndTheChosenOnesGoOutAsABook)
+{
+    WriteBook("ann", {"Ann"});
+    WriteBook("bob", {"Bob", "Cy"}, [](TContactData &c) {
+        c.GoogleContactID = "people/c1";
+        c.GoogleContactETag = "e1";
+        c.WorkIM = "xmpp " + c.FirstName;
+        c.WorkCoordinates = "2.35,48.85,0";
+    });
+    Start();
+    const QString annUid = window->QorContacts1().ContactDataList()[0]->Uid;
+    prompts.answerYes = false;
+    AnswerFiles(Book("bob"));
+    Import("ImportContactsBookFile");
+    ASSERT_EQ(Column(0), (QStringList{"Ann", "Bob", "Cy"}));
+    EXPECT_TRUE(window->Modified());
+    for (const auto &c : window->QorContacts1().ContactDataList()) {
+        EXPECT_TRUE(c->GoogleContactID.isEmpty()) << "another account's link";
+        EXPECT_TRUE(c->GoogleContactETag.isEmpty());
+    }
+    EXPECT_EQ(window->QorContacts1().ContactDataList()[2]->WorkIM, "xmpp Cy");
+    EXPECT_EQ(window->QorContacts1().ContactDataList()[0]->Uid, annUid);
+
+    SelectRows({0, 2});
+    const QString chosen = dir.filePath("chosen.qcb");
+    AnswerFiles(chosen);
+    Export("ExportToContactsBookFile");
+    EXPECT_EQ(prompts.information.last(), "2 contacts have been exported successfully.");
+    TQorContacts saved;
+    ASSERT_EQ(saved.LoadFromXMLFile(chosen), 2);
+    EXPECT_EQ(saved.ContactDataList()[0]->Uid, annUid);
+    EXPECT_EQ(saved.ContactDataList()[1]->FirstName, "Cy");
+    EXPECT_EQ(saved.ContactDataList()[1]->WorkIM, "xmpp Cy");
+    EXPECT_EQ(saved.ContactDataList()[1]->WorkCoordinates, "2.35,48.85,0");
+
+    window->Commands().Undo();
+    EXPECT_EQ(Column(0), QStringList{"Ann"});
+    // A book is read whole or not at all, and only through the menu.
+    Commands().QorFileDrag1Drop({Book("bob")});
+    EXPECT_EQ(Rows(), 1);
+}
+
+// An export that cannot be written says why and nothing else. Tests run as
+// root, whom a read-only folder does not stop: then the folder is put under a
+// regular file, which stops anyone.
+TEST_F(ImportExportFixture, AnExportIntoAFolderItMayNotWriteSaysOnlyWhy)
+{
+    WriteBook("ann", {"Ann", "Bob"}, [](TContactData &c) { c.WorkCoordinates = "2.35,48.85,0"; });
+    Start();
+    QString folder = dir.filePath("read-only");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
+        folder = Write("plain", "x") + "/read-only";
+    for (const char *name : {"ExportToOutlookCSVFile", "ExportTovCardFile", "ExportToLDIFFile",
+                             "ExportToGoogleEarthKMLFile", "ExportToBatchGeoCSVFile", "ExportToContactsBookFile",
+                             "ExportLDIFFolder", "ExportTovCard3Folder"}) {
+        SCOPED_TRACE(name);
+        prompts.errors.clear();
+        const QString path = folder + "/out";
+        AnswerFiles(path);
+        AnswerFolder(folder);
+        Export(name);
+        ASSERT_EQ(prompts.errors.size(), 1);
+        if (QString(name).endsWith("File")) {
+            EXPECT_TRUE(prompts.errors[0].startsWith("Cannot save \"" + path + "\"")) << prompts.errors[0].toStdString();
+        }
+        EXPECT_EQ(prompts.information, QStringList{});
+    }
+    QFile::setPermissions(dir.filePath("read-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A dropped contact file comes in without a question and gets its initials
+// from the names, as the menu entry does.
+TEST_F(ImportExportFixture, AContactFileGetsItsInitialsFromTheNames)
+{
+    WriteBook("ann", {"Ann"});
+    SetOption(SettingId::ComputeInitialsAutomatically, true);
+    Start();
+    const QString contact = QString(CARDOLIN_FIXTURES) + "/contact/anna.contact";
+    Commands().QorFileDrag1Drop({contact});
+    AnswerFiles(contact);
+    prompts.answerYes = false;
+    Import("ImportWindowsContactFile");
+    ASSERT_EQ(Rows(), 3);
+    EXPECT_EQ(prompts.questions, QStringList{kClearQuestion});
+    const auto &records = window->QorContacts1().ContactDataList();
+    EXPECT_FALSE(records[1]->Initials.isEmpty());
+    EXPECT_EQ(records[1]->Initials, records[2]->Initials);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "contacts/ContactFields.h"
 #include "contacts/QorContacts.h"
 #include "fakes/Files.h"
+#include "formats/FileFormats.h"
 #include "platform/FileLock.h"
 
 #include <QCoreApplication>
@@ -523,6 +524,31 @@ QStringList WritableFormats()
     const qsizetype start = help.indexOf("Write:") + 6;
     return help.mid(start, help.indexOf("Exit status:") - start)
         .split(QRegularExpression("[\\s,]+"), Qt::SkipEmptyParts);
+}
+
+// The help lists the formats of the table the window's menus are built from.
+TEST(CliFormats, HelpListsEveryFormatOfTheSharedTable)
+{
+    const QString help = Cli({"--help"}).out;
+    const qsizetype start = help.indexOf("Read:") + 5;
+    const QStringList listed =
+        help.mid(start, help.indexOf("Write:") - start).split(QRegularExpression("[\\s,]+"), Qt::SkipEmptyParts);
+    QStringList readable, writable;
+    for (const formats::FileFormat &f : formats::FileFormats()) {
+        if (f.Imports())
+            readable.append(f.word);
+        if (f.Exports())
+            writable.append(f.word);
+    }
+    EXPECT_EQ(listed, readable);
+    EXPECT_EQ(WritableFormats(), writable);
+
+    // A contact's own file is known by its extension, and read as one contact.
+    QTemporaryDir dir;
+    const Outcome out = Cli({"convert", QStringLiteral(CARDOLIN_FIXTURES "/contact/anna.contact"),
+                             dir.filePath("anna.vcf")});
+    EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
+    EXPECT_EQ(out.out, "1 contact read.\n");
 }
 
 TEST(CliPrivacy, EveryFileWrittenIsForTheOwnerAloneUnlessTheBookWasShared)
