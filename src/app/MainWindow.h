@@ -89,6 +89,7 @@ public:
     void SetModified(bool value);
     // Where commands say what they changed in the book.
     BookChanges &Changes() { return *m_changes; }
+    // The list's rows, with its filtered view and find.
     TBookRows &Rows() { return *m_rows; }
     // The records of the selected rows, in list order.
     std::vector<TContactData *> SelectedContacts() const;
