@@ -257,8 +257,7 @@ TransferResult LoadBookFile(TQorContacts &contacts, const QString &path)
     // Open before clearing: a book that cannot even be opened must not empty the
     // collection the user is looking at.
     if (!file.open(QIODevice::ReadOnly))
-        return TransferResult::Failure(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()),
-                                       int(contacts.ContactDataList().size()));
+        return TransferResult::Failure(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
     // The collection is replaced only by a book that reads whole.
     QString error;
     const bool loaded = bookfile::Load(file, contacts, error);

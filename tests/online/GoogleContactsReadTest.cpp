@@ -60,6 +60,13 @@ TEST_F(Reading, LaterPageIsAskedAgainAFewTimesThenTheReadStops)
     EXPECT_EQ(google.requestLines.size(), 1 + 4); // the first page, then the second four times
     EXPECT_EQ(prompts.errors, QStringList{"An error occurred while importing contacts from Google Contacts Service."});
     EXPECT_FALSE(book.LastError().isEmpty());
+
+    // The result says the same without a word to the user, and counts what was read.
+    prompts.errors.clear();
+    const TransferResult read = book.ReadGoogleContacts();
+    EXPECT_EQ(read.Error, "An error occurred while importing contacts from Google Contacts Service.");
+    EXPECT_EQ(read.Contacts, 100);
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 TEST_F(Reading, FieldTableFillsTheContact)
