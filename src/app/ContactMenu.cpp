@@ -50,7 +50,8 @@ ContactMenu::ContactMenu(Environment environment, QWidget *parent)
     : QObject(parent), m_env(std::move(environment)), m_menu(new QMenu(parent))
 {
     m_menu->setObjectName(u"PopupMenu1"_s);
-    m_properties = AddAction(m_menu, u"Properties1"_s, tr("Properties"), &ContactCommands::Properties1Click);
+    m_properties = AddAction(m_menu, u"Properties1"_s, tr("Properties"), tr("Show the selected contact"),
+                             &ContactCommands::Properties1Click);
     m_menu->addSeparator();
     BuildWebMenus();
     m_menu->addSeparator();
@@ -63,38 +64,37 @@ ContactMenu::ContactMenu(Environment environment, QWidget *parent)
     BuildAttributeMenus();
     m_menu->addSeparator();
     m_clearSynced = AddAction(m_menu, u"ClearSyncedAttribute1"_s, tr("Clear Synced Attribute"),
-                              &ContactCommands::ClearSyncedAttribute1Click);
+                              tr("Have the selected contacts synchronised again"), &ContactCommands::ClearSyncedAttribute1Click);
     m_updateModified = AddAction(m_menu, u"UpdateModifiedAttribute1"_s, tr("Update Modified Attribute"),
-                                 &ContactCommands::UpdateModifiedAttribute1Click);
+                                 tr("Mark the selected contacts as changed now"), &ContactCommands::UpdateModifiedAttribute1Click);
     m_menu->addSeparator();
     BuildFileMenus();
     m_menu->addSeparator();
-    m_clear = AddAction(m_menu, u"Clear1"_s, tr("Clear"), &ContactCommands::Clear1Click);
+    m_clear = AddAction(m_menu, u"Clear1"_s, tr("Clear"), tr("Remove every listed contact"), &ContactCommands::Clear1Click);
     m_menu->addSeparator();
-    m_add = AddAction(m_menu, u"Add1"_s, tr("Add"), &ContactCommands::Add1Click);
-    m_delete = AddAction(m_menu, u"Delete1"_s, tr("Delete"), &ContactCommands::Delete1Click);
+    m_add = AddAction(m_menu, u"Add1"_s, tr("Add"), tr("Add a contact, or change the selected one"), &ContactCommands::Add1Click);
+    m_delete = AddAction(m_menu, u"Delete1"_s, tr("Delete"), tr("Delete the selected contacts"), &ContactCommands::Delete1Click);
+    // Only where the list adds it: Delete in the find box deletes text.
     m_delete->setShortcut(QKeySequence::Delete);
-    m_delete->setShortcutContext(Qt::WidgetShortcut); // shown only; the list handles the key
-    m_derive = AddAction(m_menu, u"Derive1"_s, tr("Derive"), &ContactCommands::Derive1Click);
+    m_delete->setShortcutContext(Qt::WidgetShortcut);
+    m_derive = AddAction(m_menu, u"Derive1"_s, tr("Derive"), tr("Add a contact made from the selected one"), &ContactCommands::Derive1Click);
     m_menu->addSeparator();
-    m_undo = AddAction(m_menu, u"Undo1"_s, tr("Undo"), &ContactCommands::Undo);
+    m_undo = AddAction(m_menu, u"Undo1"_s, tr("Undo"), tr("Take back the last change"), &ContactCommands::Undo);
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redo = AddAction(m_menu, u"Redo1"_s, tr("Redo"), &ContactCommands::Redo);
-    m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m_redo = AddAction(m_menu, u"Redo1"_s, tr("Redo"), tr("Make the change taken back again"), &ContactCommands::Redo);
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(m_menu, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
-    UpdateUndoActions();
+    UpdateActions(0, 0);
 }
 
-QAction *ContactMenu::AddAction(QMenu *menu, const QString &name, const QString &caption,
+QAction *ContactMenu::AddAction(QMenu *menu, const QString &name, const QString &caption, const QString &tip,
                                 void (ContactCommands::*command)())
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
+    action->setStatusTip(tip);
     ContactCommands &commands = m_env.Commands;
-    connect(action, &QAction::triggered, this, [this, &commands, command] {
-        (commands.*command)();
-        UpdateUndoActions();
-    });
+    connect(action, &QAction::triggered, this, [&commands, command] { (commands.*command)(); });
     return action;
 }
 
@@ -168,7 +168,6 @@ void ContactMenu::BuildAttributeMenus()
         // The caption is the value, copied as it stands.
         connect(menu, &QMenu::triggered, this, [this, number](QAction *action) {
             m_env.Commands.SetAttributePopupMenuClick(number, action->text().remove(u'&'));
-            UpdateUndoActions();
         });
         for (const QString &value : attribute.values)
             menu->addAction(value);
@@ -203,19 +202,15 @@ void ContactMenu::FillVocabularyMenus(QMenu *assign, QMenu *clear, const QString
     assign->clear();
     clear->clear();
     ContactCommands &commands = m_env.Commands;
-    connect(clear->addAction(clearAllCaption), &QAction::triggered, this, [this, &commands, clearAllCommand] {
-        (commands.*clearAllCommand)();
-        UpdateUndoActions();
-    });
+    connect(clear->addAction(clearAllCaption), &QAction::triggered, this,
+            [&commands, clearAllCommand] { (commands.*clearAllCommand)(); });
     clear->addSeparator();
     for (const QString &entry : Sorted(entries)) {
         const QIcon picture = pictures ? CategoryPicture(entry) : QIcon();
         for (auto [menu, command] : {std::pair{assign, assignCommand}, {clear, clearCommand}}) {
             QAction *action = menu->addAction(picture, entry);
-            connect(action, &QAction::triggered, this, [this, &commands, command, entry] {
-                (commands.*command)(entry);
-                UpdateUndoActions();
-            });
+            connect(action, &QAction::triggered, this,
+                    [&commands, command, entry] { (commands.*command)(entry); });
         }
     }
 }
@@ -223,15 +218,29 @@ void ContactMenu::FillVocabularyMenus(QMenu *assign, QMenu *clear, const QString
 void ContactMenu::PopupMenu1Popup()
 {
     const std::vector<TContactData *> selected = m_env.Selected();
-    const bool one = selected.size() == 1, some = !selected.empty();
-    const TContactData *contact = one ? selected.front() : nullptr;
+    EnableLinkItems(selected.size() == 1 ? selected.front() : nullptr);
+    m_menu->setDefaultAction(m_env.PropertiesOnDoubleClick() ? m_properties : m_add);
+    if (selected.empty())
+        return;
+    FillVocabularyMenus(m_assignCategory, m_clearCategory, m_env.Contacts.Categories(), true,
+                        &ContactCommands::AssignCategoryPopupMenuClick, &ContactCommands::ClearCategoryPopupMenuClick,
+                        &ContactCommands::ClearAllCategoriesPopupMenuClick, tr("Clear All Categories"));
+    FillVocabularyMenus(m_assignKeyword, m_clearKeyword, m_env.Contacts.Keywords(), false,
+                        &ContactCommands::AssignKeywordPopupMenuClick, &ContactCommands::ClearKeywordPopupMenuClick,
+                        &ContactCommands::ClearAllKeywordsPopupMenuClick, tr("Clear All Keywords"));
+    if (m_setLanguage->isEmpty())
+        for (const QString &language : LanguageNames())
+            m_setLanguage->addAction(language);
+}
 
+void ContactMenu::UpdateActions(int selected, int rows)
+{
+    const bool one = selected == 1, some = selected > 0;
     m_properties->setEnabled(one);
     const int image = one ? m_env.SelectedImageIndex() : -1;
     m_searchPeople->menuAction()->setEnabled(one && (image == riPerson || image == riMan || image == riWoman));
     for (QMenu *menu : {m_sendEmail, m_showMap, m_showWebsite, m_copyLocation})
         menu->menuAction()->setEnabled(one);
-    EnableLinkItems(contact);
     for (QMenu *menu : {m_assignCategory, m_clearCategory, m_assignKeyword, m_clearKeyword, m_copyContacts, m_saveAs})
         menu->menuAction()->setEnabled(some);
     for (QMenu *menu : m_attributeMenus)
@@ -239,26 +248,16 @@ void ContactMenu::PopupMenu1Popup()
     m_clearSynced->setEnabled(some);
     m_updateModified->setEnabled(some);
     m_emailAs->menuAction()->setEnabled(one && m_env.Commands.EmailTypeOption() == emDefaultMail);
-    m_clear->setEnabled(m_env.RowCount() > 0);
+    m_clear->setEnabled(rows > 0);
     m_add->setText(one ? tr("Modify") : tr("Add"));
     m_delete->setEnabled(some);
     m_derive->setEnabled(one);
-    m_menu->setDefaultAction(m_env.PropertiesOnDoubleClick() ? m_properties : m_add);
 
-    if (some) {
-        FillVocabularyMenus(m_assignCategory, m_clearCategory, m_env.Contacts.Categories(), true,
-                            &ContactCommands::AssignCategoryPopupMenuClick,
-                            &ContactCommands::ClearCategoryPopupMenuClick,
-                            &ContactCommands::ClearAllCategoriesPopupMenuClick, tr("Clear All Categories"));
-        FillVocabularyMenus(m_assignKeyword, m_clearKeyword, m_env.Contacts.Keywords(), false,
-                            &ContactCommands::AssignKeywordPopupMenuClick,
-                            &ContactCommands::ClearKeywordPopupMenuClick,
-                            &ContactCommands::ClearAllKeywordsPopupMenuClick, tr("Clear All Keywords"));
-        if (m_setLanguage->isEmpty())
-            for (const QString &language : LanguageNames())
-                m_setLanguage->addAction(language);
-    }
-    UpdateUndoActions();
+    const TContactUndoHistory &history = m_env.Commands.History();
+    m_undo->setEnabled(history.CanUndo());
+    m_undo->setText(history.CanUndo() ? tr("Undo %1").arg(history.UndoName()) : tr("Undo"));
+    m_redo->setEnabled(history.CanRedo());
+    m_redo->setText(history.CanRedo() ? tr("Redo %1").arg(history.RedoName()) : tr("Redo"));
 }
 
 void ContactMenu::EnableLinkItems(const TContactData *contact)
@@ -277,15 +276,6 @@ void ContactMenu::EnableLinkItems(const TContactData *contact)
     for (QAction *action : m_copyLocation->actions())
         action->setEnabled(contact && !ShowMapGetURLSuffix(*contact, TLocationType(action->data().toInt()), mpNone)
                                            .isEmpty());
-}
-
-void ContactMenu::UpdateUndoActions()
-{
-    const TContactUndoHistory &history = m_env.Commands.History();
-    m_undo->setEnabled(history.CanUndo());
-    m_undo->setText(history.CanUndo() ? tr("Undo %1").arg(history.UndoName()) : tr("Undo"));
-    m_redo->setEnabled(history.CanRedo());
-    m_redo->setText(history.CanRedo() ? tr("Redo %1").arg(history.RedoName()) : tr("Redo"));
 }
 
 } // namespace cardolin::app

@@ -21,8 +21,8 @@ class ContactCommands;
 
 // The contact list's context menu: one action per command, created once and
 // named as the design names them, so keys, buttons and tests reach the same
-// command. Its enable rules and the category, keyword and language sub-menus
-// are worked out each time it opens.
+// command. The window sets its enable rules; the category, keyword, language
+// and link sub-menus are filled each time it opens.
 class ContactMenu : public QObject
 {
     Q_OBJECT
@@ -31,10 +31,9 @@ public:
     {
         ContactCommands &Commands;
         TQorContacts &Contacts;
-        // The selected rows' records in list order, the number of rows, and
-        // the row picture of the first selected row.
+        // The selected rows' records in list order, and the row picture of
+        // the first selected row.
         std::function<std::vector<TContactData *>()> Selected;
-        std::function<int()> RowCount;
         std::function<int()> SelectedImageIndex;
         std::function<bool()> PropertiesOnDoubleClick;
     };
@@ -44,13 +43,18 @@ public:
     QMenu *PopupMenu1() const { return m_menu; }
     QAction *Undo1() const { return m_undo; }
     QAction *Redo1() const { return m_redo; }
-    // Applies the enable rules and rebuilds the dynamic sub-menus.
+    QAction *Add1() const { return m_add; }
+    QAction *Delete1() const { return m_delete; }
+    QAction *Properties1() const { return m_properties; }
+    // Rebuilds the sub-menus whose entries depend on the book and the contact.
     void PopupMenu1Popup();
-    // Only the undo and redo actions, which also live outside the menu.
-    void UpdateUndoActions();
+    // The enable rules, from how many rows are selected (2 stands for
+    // several), how many are listed, and the undo history.
+    void UpdateActions(int selected, int rows);
 
 private:
-    QAction *AddAction(QMenu *menu, const QString &name, const QString &caption, void (ContactCommands::*command)());
+    QAction *AddAction(QMenu *menu, const QString &name, const QString &caption, const QString &tip,
+                       void (ContactCommands::*command)());
     QMenu *AddSubMenu(QMenu *menu, const QString &name, const QString &caption);
     void BuildWebMenus();
     void BuildAttributeMenus();

@@ -9,10 +9,15 @@
 #include "app/UpdateCommands.h"
 #include "app/WorkProgress.h"
 #include "app/ApplicationIcon.h"
+#include "app/BookCommands.h"
 #include "app/BookStateHint.h"
 #include "app/ErrorReportDialog.h"
 #include "app/FlowLayout.h"
+#include "app/MainMenuBar.h"
 #include "app/SyncCommands.h"
+#include "app/TrayCommands.h"
+#include "app/WindowActions.h"
+#include "app/WindowPlacement.h"
 #include "app/listview/ListItemsModel.h"
 #include "app/listview/QorListView.h"
 #include "app/options/OptionsCommand.h"
@@ -41,8 +46,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,9 +58,6 @@ namespace cardolin::app {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString kFormInfo = u"FormInfo\\Main Window"_s;
-const QString kListViewInfo = u"ListViewInfo\\Main Window"_s;
 
 QPushButton *CommandButton(QWidget *parent, const QString &name, const QString &caption, QStyle::StandardPixmap icon)
 {
@@ -115,22 +119,24 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     ExecDialog = [](QDialog &dialog) { dialog.exec(); };
     InstallContactDialogs(m_contacts1, *m_systemDesktop, this);
     m_commands = std::make_unique<ContactCommands>(*this, m_contacts1, m_env.Registry, m_env.Prompts, *m_systemDesktop);
+    m_actions = std::make_unique<WindowActions>(this);
     BuildLayout();
     BuildCommands();
     m_optionsCommand = std::make_unique<OptionsCommand>(*this, m_env.Registry, m_env.Accounts, m_env.Prompts);
     m_updates = std::make_unique<UpdateCommands>(*this, m_env.Registry, m_env.Prompts, *m_systemDesktop,
                                                  [this] { return BookPath(SelectedAccount()); });
-    connect(findChild<QToolButton *>(u"CheckForUpdatesSpeedButton"_s), &QToolButton::clicked, this,
-            [this] { m_updates->CheckForUpdatesSpeedButtonClick(); });
-    connect(findChild<QToolButton *>(u"AboutSpeedButton"_s), &QToolButton::clicked, this,
-            [this] { m_updates->AboutSpeedButtonClick(); });
-    BuildTray();
+    m_tray = new TrayCommands(*this, m_actions->OpenCardolin, m_actions->Exit);
     // Google accounts and synchronisation.
     m_sync = new SyncCommands(*this, *findChild<QComboBox *>(u"GoogleAccountComboBox"_s), m_env.Registry, m_env.Prompts);
-    connect(findChild<QPushButton *>(u"SyncButton"_s), &QPushButton::clicked, m_sync, &SyncCommands::SyncButtonClick);
-    connect(findChild<QToolButton *>(u"ManageGoogleAccountsSpeedButton"_s), &QToolButton::clicked, m_sync,
-            &SyncCommands::ManageGoogleAccountsSpeedButtonClick);
+    m_book = new BookCommands(m_session, *m_commands, m_env.Prompts, *m_accountBox, this);
+    m_book->Loaded = [this](bool switched) { ShowLoadedBook(switched); };
+    m_book->Applied = [this] { UpdateActions(); };
     m_errorReport = new ErrorReportDialog(this);
+    WireActions();
+    BindButtons();
+    BuildMainMenuBar(*this, *m_actions, *m_menu, m_importExport->ImportPopupMenu(), m_importExport->ExportPopupMenu());
+    statusBar()->setObjectName(u"StatusBar"_s); // where the actions' tips show
+    UpdateActions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -141,7 +147,6 @@ void MainWindow::BuildCommands()
         *m_commands,
         m_contacts1,
         [this] { return SelectedContacts(); },
-        [this] { return m_list->Items().Count(); },
         [this] {
             const QModelIndexList rows = m_list->selectionModel()->selectedRows();
             return rows.isEmpty() ? -1 : m_list->Items().Item(rows.first().row()).ImageIndex;
@@ -150,14 +155,19 @@ void MainWindow::BuildCommands()
     };
     m_menu = new ContactMenu(std::move(environment), this);
     m_importExport = new ImportExportCommands(*this, m_contacts1, m_env.Registry, m_env.Prompts, this);
-    for (auto [name, menu] : {std::pair{"ImportButton", m_importExport->ImportPopupMenu()},
-                              {"ExportButton", m_importExport->ExportPopupMenu()}}) {
-        // The menus open from a press of any mouse button, and as context menus.
+    for (auto [name, menu, action] :
+         {std::tuple{"ImportButton", m_importExport->ImportPopupMenu(), m_actions->Import},
+          {"ExportButton", m_importExport->ExportPopupMenu(), m_actions->Export}}) {
+        // The menus open from a press of any mouse button, as context menus,
+        // and from their keys.
         auto *button = findChild<QPushButton *>(QLatin1StringView(name));
         button->setMenu(menu);
         button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QWidget::customContextMenuRequested, menu,
-                [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+        const auto open = [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); };
+        connect(button, &QWidget::customContextMenuRequested, menu, open);
+        connect(action, &QAction::triggered, menu, open);
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        button->setToolTip(action->toolTip());
     }
     setAcceptDrops(true);
     // The undo keys work wherever the focus is, except where a text box has
@@ -218,15 +228,11 @@ void MainWindow::BuildLayout()
     const QList<QIcon> icons = ContactRowIcons();
     m_list->Items().SetImages(icons);
     setWindowIcon(ApplicationIcon());
-    m_list->installEventFilter(this);
     BuildRows();
     connect(m_list, &TQorListView::ItemClicked, m_list, &TQorListView::FindRefresh);
-    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { QorListView1DblClick(); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { OpenRow(); });
     layout->addWidget(m_list, 1);
-    m_stateHint = new BookStateHint(*m_list->viewport(), [this] {
-        m_commands->AddContactSpeedButtonClick();
-        m_menu->UpdateUndoActions();
-    });
+    m_stateHint = new BookStateHint(*m_list->viewport(), [this] { m_actions->NewContact->trigger(); });
     m_list->viewport()->installEventFilter(this);
 
     m_progress = new QProgressBar(central);
@@ -262,13 +268,11 @@ void MainWindow::BuildRows()
         m_rows->SyncRows(records, resort);
         SetModified(true);
         UpdateStatus();
-        m_menu->UpdateUndoActions();
     });
     connect(m_changes, &BookChanges::Reloaded, this, [this](bool sort) {
         m_rows->RebuildFromBook(sort);
         SetModified(true);
         UpdateStatus();
-        m_menu->UpdateUndoActions();
     });
     connect(m_changes, &BookChanges::Shown, this, [this] { UpdateStatus(); });
 }
@@ -284,22 +288,15 @@ QWidget *MainWindow::BuildTopBand()
     m_accountBox = new QComboBox(band);
     m_accountBox->setObjectName(u"WindowsUserAccountComboBox"_s);
     m_accountBox->setMinimumWidth(180);
-    connect(m_accountBox, &QComboBox::activated, this, [this] { WindowsUserAccountComboBoxClick(); });
     account->addWidget(m_accountBox);
     row->addWidget(Group(band, account));
 
-    m_refreshButton = CommandButton(band, u"RefreshButton"_s, u"Refresh"_s, QStyle::SP_BrowserReload);
-    QPushButton *importButton = CommandButton(band, u"ImportButton"_s, u"Import"_s, QStyle::SP_DialogOpenButton);
-    m_exportButton = CommandButton(band, u"ExportButton"_s, u"Export"_s, QStyle::SP_DialogSaveButton);
-    QPushButton *syncButton = CommandButton(band, u"SyncButton"_s, u"Sync"_s, QStyle::SP_DriveNetIcon);
-    QPushButton *cleanButton = CommandButton(band, u"CleanButton"_s, u"Clean"_s, QStyle::SP_DialogResetButton);
-    m_exportButton->setEnabled(false);
-    connect(m_refreshButton, &QPushButton::clicked, this, [this] { RefreshButtonClick(); });
-    connect(cleanButton, &QPushButton::clicked, this, [this] {
-        m_commands->CleanButtonClick();
-        m_menu->UpdateUndoActions();
-    });
-    for (QPushButton *button : {m_refreshButton, importButton, m_exportButton, syncButton, cleanButton}) {
+    for (QPushButton *button :
+         {CommandButton(band, u"RefreshButton"_s, u"Refresh"_s, QStyle::SP_BrowserReload),
+          CommandButton(band, u"ImportButton"_s, u"Import"_s, QStyle::SP_DialogOpenButton),
+          CommandButton(band, u"ExportButton"_s, u"Export"_s, QStyle::SP_DialogSaveButton),
+          CommandButton(band, u"SyncButton"_s, u"Sync"_s, QStyle::SP_DriveNetIcon),
+          CommandButton(band, u"CleanButton"_s, u"Clean"_s, QStyle::SP_DialogResetButton)}) {
         row->addWidget(button);
         row->setAlignment(button, Qt::AlignBottom);
     }
@@ -310,24 +307,15 @@ QWidget *MainWindow::BuildTopBand()
     m_findEdit->setObjectName(u"FindButtonedEdit"_s);
     m_findEdit->setPlaceholderText(u"Find a contact"_s);
     m_findEdit->setMinimumWidth(220);
-    QAction *search = m_findEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                            QLineEdit::TrailingPosition);
-    connect(search, &QAction::triggered, this, [this] { FindButtonedEditRightButtonClick(); });
+    m_actions->Search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_findEdit->addAction(m_actions->Search, QLineEdit::TrailingPosition);
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { FindButtonedEditRightButtonClick(); });
     findRow->addWidget(m_findEdit);
     m_clearFilterButton = SpeedButton(band, u"ClearFilterSpeedButton"_s, u"Clear Filter"_s, QStyle::SP_LineEditClearButton);
-    connect(m_clearFilterButton, &QToolButton::clicked, this, [this] { ClearFilterSpeedButtonClick(); });
     findRow->addWidget(m_clearFilterButton);
-    QToolButton *add = SpeedButton(band, u"AddContactSpeedButton"_s, u"Add Contact"_s, QStyle::SP_FileIcon);
-    connect(add, &QToolButton::clicked, this, [this] {
-        m_commands->AddContactSpeedButtonClick();
-        m_menu->UpdateUndoActions();
-    });
-    findRow->addWidget(add);
-    QToolButton *googleContacts =
-        SpeedButton(band, u"GoogleContactsSpeedButton"_s, u"Google Contacts"_s, QStyle::SP_DirHomeIcon);
-    connect(googleContacts, &QToolButton::clicked, this, [this] { m_commands->GoogleContactsSpeedButtonClick(); });
-    findRow->addWidget(googleContacts);
+    findRow->addWidget(SpeedButton(band, u"AddContactSpeedButton"_s, u"Add Contact"_s, QStyle::SP_FileIcon));
+    findRow->addWidget(
+        SpeedButton(band, u"GoogleContactsSpeedButton"_s, u"Google Contacts"_s, QStyle::SP_DirHomeIcon));
     find->addLayout(findRow);
     m_countLabel = Caption(band, u"0 Contact(s)"_s);
     m_countLabel->setObjectName(u"ContactsCountLabel"_s);
@@ -358,44 +346,109 @@ QWidget *MainWindow::BuildBottomBand()
     auto *band = new QWidget(this);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(0, 0, 0, 0);
-    QToolButton *options = SpeedButton(band, u"OptionsSpeedButton"_s, u"Options"_s, QStyle::SP_FileDialogListView);
-    connect(options, &QToolButton::clicked, this, [this] { m_optionsCommand->OptionsSpeedButtonClick(); });
-    row->addWidget(options);
+    row->addWidget(SpeedButton(band, u"OptionsSpeedButton"_s, u"Options"_s, QStyle::SP_FileDialogListView));
     row->addWidget(
         SpeedButton(band, u"CheckForUpdatesSpeedButton"_s, u"Check for Updates"_s, QStyle::SP_BrowserReload));
     row->addWidget(SpeedButton(band, u"AboutSpeedButton"_s, u"About"_s, QStyle::SP_MessageBoxInformation));
     row->addStretch();
-    m_applyButton = CommandButton(band, u"ApplyButton"_s, u"Apply"_s, QStyle::SP_DialogApplyButton);
-    m_applyButton->setEnabled(false);
-    connect(m_applyButton, &QPushButton::clicked, this, [this] { ApplyButtonClick(); });
     m_saveAs = new SaveAsCommand(*band, m_session, m_env.Prompts,
                                  [this] { return BookPath(m_session.LoadedWindowsUserAccount()); });
-    m_saveAs->Saved = [this] { ShowModified(); };
+    m_saveAs->Saved = [this] { UpdateActions(); };
     row->addWidget(m_saveAs->Button());
-    QPushButton *exitButton = CommandButton(band, u"ExitButton"_s, u"Exit"_s, QStyle::SP_DialogCloseButton);
-    connect(exitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
-    row->addWidget(m_applyButton);
-    row->addWidget(exitButton);
+    row->addWidget(CommandButton(band, u"ApplyButton"_s, u"Apply"_s, QStyle::SP_DialogApplyButton));
+    row->addWidget(CommandButton(band, u"ExitButton"_s, u"Exit"_s, QStyle::SP_DialogCloseButton));
     return band;
 }
 
-void MainWindow::BuildTray()
+// ---- actions ---------------------------------------------------------------
+
+void MainWindow::WireActions()
 {
-    m_tray = new QSystemTrayIcon(windowIcon(), this);
-    m_tray->setToolTip(u"Cardolin"_s);
-    auto *menu = new QMenu(this);
-    QAction *open = menu->addAction(u"Open Cardolin"_s, this, [this] { OpenCardolinClick(); });
-    open->setObjectName(u"OpenCardolin"_s);
-    QFont bold = open->font();
-    bold.setBold(true);
-    open->setFont(bold); // the default item
-    menu->addSeparator();
-    menu->addAction(u"Exit"_s, this, [this] { ExitButtonClick(); })->setObjectName(u"Exit1"_s);
-    m_tray->setContextMenu(menu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
-            OpenCardolinClick();
+    const WindowActions &a = *m_actions;
+    const auto on = [this](QAction *action, auto &&command) { connect(action, &QAction::triggered, this, command); };
+    on(a.Refresh, [this] { m_book->Refresh(); });
+    on(a.Apply, [this] { m_book->Apply(); });
+    on(a.Exit, [this] { ExitButtonClick(); });
+    on(a.Sync, [this] { m_sync->SyncButtonClick(); });
+    on(a.Clean, [this] { m_commands->CleanButtonClick(); });
+    on(a.NewContact, [this] { m_commands->AddContactSpeedButtonClick(); });
+    on(a.OpenRow, [this] { OpenRow(); });
+    on(a.RowMenu, [this] {
+        // Under the current row, or at the top when there is none.
+        const QModelIndex current = m_list->currentIndex();
+        const QRect row = current.isValid() ? m_list->visualRect(current) : QRect();
+        PopupMenu1Show(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
     });
+    on(a.SelectAll, [this] { m_list->selectAll(); });
+    on(a.Find, [this] { FindFromKeys(); });
+    on(a.Search, [this] { FindButtonedEditRightButtonClick(); });
+    on(a.FindNext, [this] { m_list->FindNext(); });
+    on(a.ClearFilter, [this] { ClearFilterSpeedButtonClick(); });
+    // As the Options dialog changes them: stored, then taken up.
+    for (auto [action, id] : {std::pair{a.SortAlphabetically, SettingId::SortAlphabetically},
+                              {a.FindResultsFiltered, SettingId::DisplayFindResultsFiltered}})
+        connect(action, &QAction::triggered, this, [this, id](bool checked) {
+            WriteSetting(m_env.Registry, id, checked);
+            ActivateOptions();
+        });
+    on(a.GoogleContacts, [this] { m_commands->GoogleContactsSpeedButtonClick(); });
+    on(a.ManageGoogleAccounts, [this] { m_sync->ManageGoogleAccountsSpeedButtonClick(); });
+    on(a.Options, [this] { m_optionsCommand->OptionsSpeedButtonClick(); });
+    on(a.CheckForUpdates, [this] { m_updates->CheckForUpdatesSpeedButtonClick(); });
+    on(a.About, [this] { m_updates->AboutSpeedButtonClick(); });
+
+    // The list's keys act only while it has the focus: Delete in the find box
+    // deletes text.
+    for (QAction *action : {a.OpenRow, a.RowMenu, m_menu->Delete1()}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_list->addAction(action);
+    }
+    addActions({a.Refresh, a.Apply, a.Exit, a.Import, a.Export, a.NewContact, a.SelectAll, a.Find, a.FindNext,
+                a.Options, a.About});
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    // Rows come and go in bursts; one look afterwards is enough.
+    auto *later = new QTimer(this);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    connect(later, &QTimer::timeout, this, [this] { UpdateActions(); });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_list->model(), signal, later, qOverload<>(&QTimer::start));
+    connect(m_list->model(), &QAbstractItemModel::modelReset, later, qOverload<>(&QTimer::start));
+}
+
+void MainWindow::BindButtons()
+{
+    const WindowActions &a = *m_actions;
+    for (auto [name, action] : {std::pair{"RefreshButton", a.Refresh}, {"SyncButton", a.Sync}, {"CleanButton", a.Clean},
+                                {"ApplyButton", a.Apply}, {"ExitButton", a.Exit},
+                                {"ClearFilterSpeedButton", a.ClearFilter}, {"AddContactSpeedButton", a.NewContact},
+                                {"GoogleContactsSpeedButton", a.GoogleContacts},
+                                {"ManageGoogleAccountsSpeedButton", a.ManageGoogleAccounts},
+                                {"OptionsSpeedButton", a.Options}, {"CheckForUpdatesSpeedButton", a.CheckForUpdates},
+                                {"AboutSpeedButton", a.About}})
+        BindButton(findChild<QAbstractButton *>(QLatin1StringView(name)), action);
+}
+
+void MainWindow::UpdateActions()
+{
+    const WindowActions &a = *m_actions;
+    const int rows = m_list->Items().Count();
+    // Counting ranges, not rows: a large selection costs nothing here.
+    const QItemSelection selection = m_list->selectionModel()->selection();
+    const int selected = selection.isEmpty()                                     ? 0
+                         : selection.size() == 1 && selection.first().height() == 1 ? 1
+                                                                                    : 2;
+    m_menu->UpdateActions(selected, rows);
+    a.Apply->setEnabled(m_session.Modified() && !m_session.ReadOnly());
+    a.Export->setEnabled(rows > 0);
+    a.OpenRow->setEnabled(rows > 0);
+    a.SelectAll->setEnabled(rows > 0);
+    a.FindNext->setEnabled(rows > 0 && !m_options.DisplayFindResultsFiltered);
+    a.ClearFilter->setEnabled(m_options.DisplayFindResultsFiltered);
+    a.SortAlphabetically->setChecked(m_options.SortAlphabetically);
+    a.FindResultsFiltered->setChecked(m_options.DisplayFindResultsFiltered);
+    m_saveAs->Update();
+    setWindowModified(m_session.Modified());
 }
 
 // ---- start-up --------------------------------------------------------------
@@ -406,27 +459,12 @@ void MainWindow::FormCreate()
     m_migration = MigrateVersionSettings(registry, ProgramVersionText(),
                                          QFileInfo(platform::ExecutableFilePath()).absolutePath());
     m_defFilesPath = ReadDefFilesPath(registry);
-    RestorePlacement();
+    RestoreWindowPlacement(*this, registry);
     FillAccounts();
     m_sync->FillGoogleAccounts();
     ApplyFonts();
     m_errorList.clear();
     StartDebugLog();
-}
-
-void MainWindow::RestorePlacement()
-{
-    const TFormRestore restore = m_env.Registry.GetFormInfo(kFormInfo, false);
-    if (!restore.Info)
-        return;
-    const TFormInfo &info = *restore.Info;
-    // The stored rectangle is the window's inside, as StorePlacement reads it;
-    // placing it with move() would put the frame there and shift the window
-    // down by its title bar at every start.
-    if (info.Width > 0 && info.Height > 0)
-        setGeometry(info.Left, info.Top, info.Width, info.Height);
-    if (info.WindowState == wsMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::FillAccounts()
@@ -464,25 +502,22 @@ void MainWindow::ActivateOptions()
     m_options.IconizeToTray = on(SettingId::IconizeToTray);
 
     m_rows->SetOptions(m_options.SortAlphabetically, m_options.DisplayFindResultsFiltered);
-    m_clearFilterButton->setEnabled(m_options.DisplayFindResultsFiltered);
-    if (m_options.RememberColumnsSize)
-        m_list->SetColumnWidths(m_env.Registry.GetListViewInfo(kListViewInfo, ContactListWidths()));
-    else
-        m_env.Registry.DeleteKey(u"ListViewInfo"_s);
+    RestoreColumnWidths(*m_list, m_env.Registry, m_options.RememberColumnsSize);
     ApplyStoredOptions(registry, m_contacts1);
     ApplyStoredOptions(registry, m_contacts2);
     ApplyStoredVocabularies(registry, m_defFilesPath, m_contacts1);
+    UpdateActions();
 }
 
 void MainWindow::FirstLoad(const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
-        RefreshButtonClick();
+        m_book->Refresh();
         return;
     }
     // A vCard file opened with the program goes into the current book, as if dropped.
     if (const QString path = arguments.join(u' '); path.endsWith(u".vcf"_s, Qt::CaseInsensitive)) {
-        RefreshButtonClick();
+        m_book->Refresh();
         m_importExport->QorFileDrag1Drop({path});
         return;
     }
@@ -492,7 +527,7 @@ void MainWindow::FirstLoad(const QStringList &arguments)
     if (account.isEmpty())
         return;
     SelectAccount(account);
-    RefreshButtonClick();
+    m_book->Refresh();
 }
 
 // ---- shared state ----------------------------------------------------------
@@ -501,14 +536,7 @@ void MainWindow::SetModified(bool value)
 {
     m_rows->BookChanged();
     m_session.SetModified(value);
-    ShowModified();
-}
-
-void MainWindow::ShowModified()
-{
-    m_applyButton->setEnabled(m_session.Modified() && !m_session.ReadOnly());
-    m_saveAs->Update();
-    setWindowModified(m_session.Modified());
+    UpdateActions();
 }
 
 void MainWindow::UpdateStatus()
@@ -518,7 +546,7 @@ void MainWindow::UpdateStatus()
     if (m_rows->FilteredView())
         status += u" - Filtered View"_s;
     m_countLabel->setText(status);
-    m_exportButton->setEnabled(rows > 0);
+    UpdateActions();
     m_stateHint->Show({m_contacts1.ContactDataList().empty(), m_session.Trouble(), m_session.TroubleReason(),
                        BookPath(m_session.LoadedWindowsUserAccount())});
 }
@@ -540,12 +568,12 @@ QString MainWindow::BookPath(const QString &account) const
 
 QString MainWindow::SelectedAccount() const
 {
-    return m_accountBox->currentIndex() < 0 ? QString() : m_accountBox->currentText();
+    return m_book->SelectedAccount();
 }
 
 void MainWindow::SelectAccount(const QString &account)
 {
-    m_accountBox->setCurrentIndex(m_accountBox->findText(account, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    m_book->SelectAccount(account);
 }
 
 QString MainWindow::SelectedAccountBookFolder() const
@@ -579,67 +607,19 @@ void MainWindow::OfferBackup()
     }
 }
 
-void MainWindow::ShowLoadedBook()
+void MainWindow::ShowLoadedBook(bool switched)
 {
+    if (switched) {
+        m_findEdit->clear();
+        m_dialogMemory = {};
+    }
     // The book's account first, marked while it has unsaved changes; the
     // desktop adds the program's name.
     setWindowTitle(m_session.LoadedWindowsUserAccount() + u"[*]"_s);
     OfferBackup();
-    m_menu->UpdateUndoActions();
     // A load follows the stored option, which may be newer than the window's.
     m_rows->RebuildFromBook(ReadBoolSetting(m_env.Registry, SettingId::SortAlphabetically));
-    ShowModified();
     UpdateStatus();
-}
-
-// ---- book commands ---------------------------------------------------------
-
-void MainWindow::RefreshButtonClick()
-{
-    const QString account = SelectedAccount();
-    if (account.isEmpty())
-        return; // no account: nothing to load, nothing Apply could save to
-    {
-        BusyCursor busy(m_env.Prompts);
-        // Still modified after a refused refresh means the user's save failed:
-        // the changes stay on screen.
-        if (!m_session.Refresh(account) && m_session.Modified())
-            return;
-    }
-    m_commands->BookChanged();
-    ShowLoadedBook();
-}
-
-void MainWindow::ApplyButtonClick()
-{
-    {
-        BusyCursor busy(m_env.Prompts);
-        if (m_session.Save())
-            m_commands->History().Clear();
-    }
-    m_menu->UpdateUndoActions();
-    ShowModified();
-}
-
-void MainWindow::WindowsUserAccountComboBoxClick()
-{
-    const QString account = SelectedAccount();
-    if (account.isEmpty() || account == m_session.LoadedWindowsUserAccount())
-        return;
-    bool switched = false;
-    {
-        BusyCursor busy(m_env.Prompts);
-        switched = m_session.SwitchAccount(account) || m_session.LoadedWindowsUserAccount() == account;
-    }
-    if (!switched) {
-        SelectAccount(m_session.LoadedWindowsUserAccount());
-        return;
-    }
-    m_findEdit->clear();
-    m_commands->BookChanged();
-    m_commands->AccountSwitched();
-    m_dialogMemory = {};
-    ShowLoadedBook();
 }
 
 // ---- find ------------------------------------------------------------------
@@ -665,64 +645,28 @@ void MainWindow::ClearFilterSpeedButtonClick()
 
 // ---- rows ------------------------------------------------------------------
 
-void MainWindow::QorListView1DblClick()
+void MainWindow::OpenRow()
 {
+    // What a double-click does, chosen in the options.
     if (m_options.HandleDoubleClicksAsPropertiesDisplay)
         m_commands->Properties1Click();
     else
         m_commands->Add1Click();
-    m_menu->UpdateUndoActions();
 }
 
-void MainWindow::Delete1Click()
+// Ctrl+F in the list finds the find box's text; anywhere else it goes there.
+void MainWindow::FindFromKeys()
 {
-    m_commands->Delete1Click();
-    m_menu->UpdateUndoActions();
-}
-
-bool MainWindow::ListKeyPressed(QKeyEvent *event)
-{
-    if (m_list->Items().Count() == 0)
-        return false;
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_F3 && modifiers == Qt::NoModifier) {
-        if (!m_options.DisplayFindResultsFiltered)
-            m_list->FindNext();
-        return true;
-    }
-    if (key == Qt::Key_F && modifiers == Qt::ControlModifier) {
+    if (m_list->hasFocus() && m_list->Items().Count() > 0) {
         FindButtonedEditRightButtonClick();
-        return true;
+        return;
     }
-    if (key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
-        Delete1Click();
-        return true;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
-        QorListView1DblClick();
-        return true;
-    }
-    return false;
-}
-
-bool MainWindow::MenuKeyPressed(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (!(event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)))
-        return false;
-    // Under the current row, or at the top when there is none.
-    const QModelIndex current = m_list->currentIndex();
-    const QRect row = current.isValid() ? m_list->visualRect(current) : QRect();
-    PopupMenu1Show(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
-    return true;
+    m_findEdit->setFocus(Qt::ShortcutFocusReason);
+    m_findEdit->selectAll();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress &&
-        (MenuKeyPressed(static_cast<QKeyEvent *>(event)) || ListKeyPressed(static_cast<QKeyEvent *>(event))))
-        return true;
     if (watched == m_list->viewport() && event->type() == QEvent::Resize)
         m_stateHint->Place();
     return QMainWindow::eventFilter(watched, event);
@@ -730,24 +674,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 // ---- tray and stopping -----------------------------------------------------
 
-void MainWindow::HideToTray()
-{
-    m_tray->show();
-    hide();
-}
-
 bool MainWindow::TrayIconVisible() const
 {
-    return m_tray->isVisible();
+    return m_tray->IconVisible();
 }
 
 void MainWindow::OpenCardolinClick()
 {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
-    m_tray->hide();
+    m_tray->Restore();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -756,7 +690,7 @@ void MainWindow::changeEvent(QEvent *event)
     // Read from the store at this moment, as the option may just have changed.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayAvailable() &&
         ReadBoolSetting(m_env.Registry, SettingId::IconizeToTray))
-        HideToTray();
+        m_tray->HideToTray();
 }
 
 void MainWindow::ExitButtonClick()
@@ -772,40 +706,21 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // through a second start, so the close goes ahead instead.
     if (m_options.IconizeToTray && !m_closingFromExit && TrayAvailable()) {
         event->ignore();
-        HideToTray();
+        m_tray->HideToTray();
         return;
     }
     // A Yes whose save failed keeps the window open, so the changes are not
     // lost with it.
     if (!m_session.AskToSave()) {
-        ShowModified();
+        UpdateActions();
         event->ignore();
         return;
     }
-    StoreColumns();
-    StorePlacement();
-    m_tray->hide();
+    StoreColumnWidths(*m_list, m_env.Registry, m_options.RememberColumnsSize);
+    StoreWindowPlacement(*this, m_env.Registry);
+    m_tray->HideIcon();
     event->accept();
     Q_EMIT Closed();
-}
-
-void MainWindow::StoreColumns()
-{
-    if (m_options.RememberColumnsSize)
-        m_env.Registry.SetListViewInfo(kListViewInfo, m_list->ColumnWidths());
-    else
-        m_env.Registry.DeleteKey(u"ListViewInfo"_s);
-}
-
-void MainWindow::StorePlacement()
-{
-    // A minimised window has no placement worth coming back to.
-    if (isMinimized())
-        return;
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const TFormInfo info{normal.height(), normal.x(), normal.y(), normal.width(),
-                         isMaximized() ? wsMaximized : wsNormal};
-    m_env.Registry.SetFormInfo(kFormInfo, info);
 }
 
 } // namespace cardolin::app

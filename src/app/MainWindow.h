@@ -21,8 +21,6 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
-class QSystemTrayIcon;
 class QToolButton;
 
 namespace cardolin {
@@ -36,6 +34,7 @@ class DesktopServices;
 
 namespace cardolin::app {
 
+class BookCommands;
 class BookStateHint;
 class ContactCommands;
 class ContactMenu;
@@ -45,7 +44,9 @@ class GuiDesktopServices;
 class OptionsCommand;
 class SaveAsCommand;
 class TQorListView;
+class TrayCommands;
 class UpdateCommands;
+struct WindowActions;
 class WorkProgress;
 
 // What the main window works with; all of it outlives the window.
@@ -104,6 +105,10 @@ public:
     const TContactsBookSession &Session() const { return m_session; }
     SaveAsCommand &SaveAs() const { return *m_saveAs; }
     TDialogMemory &DialogMemory() { return m_dialogMemory; }
+    // Sets what every action allows from the selection, the book, the undo
+    // history and the options.
+    void UpdateActions();
+    const WindowActions &Actions() const { return *m_actions; }
     OptionsCommand &OptionsDialogCommand() { return *m_optionsCommand; }
     // Where addresses, mail and the clipboard go; the real desktop unless replaced.
     void SetDesktop(platform::DesktopServices &desktop);
@@ -124,15 +129,9 @@ public:
     // Shows the window's own modal dialogs; tests look at them instead.
     std::function<void(QDialog &)> ExecDialog;
 
-    // Handlers.
-    void RefreshButtonClick();
-    void ApplyButtonClick();
-    void WindowsUserAccountComboBoxClick();
+    // Handlers; the others are reached through Actions().
     void FindButtonedEditRightButtonClick();
     void ClearFilterSpeedButtonClick();
-    void QorListView1DblClick();
-    void Delete1Click();
-    void PopupMenu1Show(const QPoint &position);
     void ExitButtonClick();
     void OpenCardolinClick();
 
@@ -151,26 +150,22 @@ private:
     void BuildLayout();
     QWidget *BuildTopBand();
     QWidget *BuildBottomBand();
-    void BuildTray();
-    void RestorePlacement();
-    void StorePlacement();
-    void StoreColumns();
+    void WireActions();
+    void BindButtons();
     void FillAccounts();
     void ApplyFonts();
     void StartDebugLog();
-    void HideToTray();
-    // Apply is enabled exactly while the book has unsaved changes.
-    void ShowModified();
     QString SelectedAccount() const;
     void SelectAccount(const QString &account);
     void BuildRows();
     void UpdateStatus();
-    void ShowLoadedBook();
+    void ShowLoadedBook(bool switched);
     void OfferBackup();
     void BuildCommands();
     void ShowProgress(int min, int max, int position);
-    bool ListKeyPressed(QKeyEvent *event);
-    bool MenuKeyPressed(QKeyEvent *event);
+    void OpenRow();
+    void PopupMenu1Show(const QPoint &position);
+    void FindFromKeys();
     QString BookPath(const QString &account) const;
 
     TMainWindowEnvironment m_env;
@@ -189,18 +184,17 @@ private:
     std::unique_ptr<TBookRows> m_rows;
     BookChanges *m_changes = nullptr;
 
+    std::unique_ptr<WindowActions> m_actions;
     QComboBox *m_accountBox = nullptr;
-    QPushButton *m_refreshButton = nullptr;
-    QPushButton *m_exportButton = nullptr;
     QLineEdit *m_findEdit = nullptr;
     QToolButton *m_clearFilterButton = nullptr;
     QLabel *m_countLabel = nullptr;
     TQorListView *m_list = nullptr;
     QProgressBar *m_progress = nullptr;
     WorkProgress *m_workProgress = nullptr;
-    QPushButton *m_applyButton = nullptr;
     SaveAsCommand *m_saveAs = nullptr; // offered while the book is read-only
-    QSystemTrayIcon *m_tray = nullptr;
+    TrayCommands *m_tray = nullptr;
+    BookCommands *m_book = nullptr;
     ErrorReportDialog *m_errorReport = nullptr;
     BookStateHint *m_stateHint = nullptr;
     std::unique_ptr<ContactCommands> m_commands;

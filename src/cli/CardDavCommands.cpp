@@ -9,6 +9,7 @@
 #include "contacts/BookClaim.h"
 #include "contacts/CollectionOptions.h"
 #include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
 #include "online/carddav/CardDavAccounts.h"
 #include "online/carddav/CardDavClient.h"
 #include "online/carddav/CardDavSync.h"
@@ -239,15 +240,11 @@ struct BookSession
             error = QStringLiteral("Another program changed \"%1\" during the sync.").arg(path);
             return false;
         }
-        contacts.SetLastError(QString());
-        if (!savedOnce && NamesAccountBook(argument))
-            SaveAccountBook(contacts, path);
-        else if (!savedOnce)
-            SaveBookWithBackup(contacts, path);
-        else
-            contacts.SaveToXMLFile(path);
-        if (!contacts.LastError().isEmpty()) {
-            error = contacts.LastError();
+        const TransferResult saved = savedOnce                     ? formats::SaveBookFile(contacts, path)
+                                     : NamesAccountBook(argument) ? SaveAccountBookFile(contacts, path)
+                                                                  : SaveBookFileWithBackup(contacts, path);
+        if (saved.Failed()) {
+            error = saved.Error;
             return false;
         }
         savedOnce = true;

@@ -353,7 +353,7 @@ int RunConvert(const Arguments &args)
         return ExitFailed;
     // An account's book keeps its previous version as the backup, as Apply does.
     const bool written = NamesAccountBook(args.positionals[1]) && to == &BookFormat()
-                             ? SaveAccountBook(session.contacts, *output)
+                             ? Succeeded(session.prompts, SaveAccountBookFile(session.contacts, *output))
                              : to->exporter(session.contacts, *output, session.prompts);
     if (!written)
         return ExitFailed;
@@ -484,9 +484,7 @@ bool SaveBack(Session &session, const QString &path)
 {
     if (!session.claim.UnchangedOrTell(path, session.prompts))
         return false;
-    const int errorsBefore = session.prompts.ErrorCount();
-    SaveBookWithBackup(session.contacts, path);
-    return session.prompts.ErrorCount() == errorsBefore;
+    return Succeeded(session.prompts, SaveBookFileWithBackup(session.contacts, path));
 }
 
 int RunDedupe(const Arguments &args)

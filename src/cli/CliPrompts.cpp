@@ -25,6 +25,13 @@ QString Answered(const QString &message, bool yes)
 
 } // namespace
 
+bool Succeeded(UserPrompts &prompts, const TransferResult &result)
+{
+    if (result.Failed())
+        prompts.ShowError(result.Error);
+    return !result.Failed();
+}
+
 void CliPrompts::ShowError(const QString &message)
 {
     ++m_errorCount;

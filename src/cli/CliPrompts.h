@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contacts/TransferResult.h"
 #include "support/UserPrompts.h"
 
 namespace cardolin::cli {
@@ -29,5 +30,8 @@ private:
     bool m_answerYes;
     int m_errorCount = 0;
 };
+
+// Shows the error of a result that failed; true when it did not.
+bool Succeeded(UserPrompts &prompts, const TransferResult &result);
 
 } // namespace cardolin::cli

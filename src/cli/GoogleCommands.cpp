@@ -199,10 +199,14 @@ bool SaveBook(GoogleSession &session, const QString &book, const QString &path)
 {
     if (!session.claim.UnchangedOrTell(path, session.prompts))
         return false;
-    if (NamesAccountBook(book))
-        return SaveAccountBook(session.contacts, path);
-    SaveBookWithBackup(session.contacts, path);
-    return session.contacts.LastError().isEmpty();
+    return Succeeded(session.prompts, NamesAccountBook(book) ? SaveAccountBookFile(session.contacts, path)
+                                                             : SaveBookFileWithBackup(session.contacts, path));
+}
+
+// A failed read is told, unless the connection failed: that was told already.
+bool ReadFromAccount(GoogleSession &session, const TransferResult &read)
+{
+    return session.contacts.IsConnectedToGoogleContactsService() ? Succeeded(session.prompts, read) : !read.Failed();
 }
 
 int RunPull(const QString &book, const GoogleOptions &options)
@@ -211,14 +215,13 @@ int RunPull(const QString &book, const GoogleOptions &options)
     const std::optional<QString> path = OpenBook(session, book, false, Access::Rewrite);
     if (!path)
         return ExitFailed;
-    const int errorsBefore = session.prompts.ErrorCount();
-    const int read = session.contacts.ImportFromGoogleContactsService();
+    const TransferResult read = session.contacts.ReadGoogleContacts();
     // A partial read is never saved: it would silently drop the rest of the book.
-    if (read == 0 || session.prompts.ErrorCount() != errorsBefore)
+    if (!ReadFromAccount(session, read))
         return ReportFailure(QStringLiteral("Nothing was saved."));
-    if (!SaveBook(session, book, *path) || session.prompts.ErrorCount() != errorsBefore)
+    if (!SaveBook(session, book, *path))
         return ExitFailed;
-    const int status = PrintResult(QString::number(qMax(read, 0)) + u'\n');
+    const int status = PrintResult(QString::number(read.Contacts) + u'\n');
     return status == ExitOk && session.rejected > 0 ? ExitRejected : status;
 }
 
@@ -241,9 +244,7 @@ int RunPush(const QString &book, const GoogleOptions &options)
 int RunGroups(const GoogleOptions &options)
 {
     GoogleSession session(options);
-    const int errorsBefore = session.prompts.ErrorCount();
-    if (session.contacts.ReadGoogleContactGroupsFromGoogleContactsService() < 0
-        || session.prompts.ErrorCount() != errorsBefore)
+    if (!ReadFromAccount(session, session.contacts.ReadGoogleContactGroups()))
         return ExitFailed;
     QString out;
     for (const QString &entry : session.contacts.GoogleContactGroups()) {

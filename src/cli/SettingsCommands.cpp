@@ -140,10 +140,10 @@ int Set(UserEnvironment &user, CliPrompts &prompts, const QString &path, const Q
     const TStorageSettings after = ReadStorageSettings(user.Registry());
     if (!RelocationNeeded(before, after))
         return ExitOk;
-    const int errorsBefore = prompts.ErrorCount();
+    int failed = 0;
     RelocateContactsBooks(user.Accounts().Accounts(), TContactsBookLocator(user.Accounts(), before),
-                          user.Locator(), prompts);
-    return prompts.ErrorCount() == errorsBefore ? ExitOk : ExitFailed;
+                          user.Locator(), prompts, nullptr, &failed);
+    return failed == 0 ? ExitOk : ExitFailed;
 }
 
 // ---- list ---------------------------------------------------------------------

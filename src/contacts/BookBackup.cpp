@@ -1,6 +1,7 @@
 #include "contacts/BookBackup.h"
 
 #include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
 #include "platform/FileSystem.h"
 #include "support/UserPrompts.h"
 
@@ -81,7 +82,7 @@ bool CopyOver(const QString &from, const QString &to, QString &reason)
 }
 } // namespace
 
-int SaveBookWithBackup(TQorContacts &contacts, const QString &bookPath)
+TransferResult SaveBookFileWithBackup(TQorContacts &contacts, const QString &bookPath)
 {
     const QString backup = BackupFileName(bookPath);
     // Without a backup there is no saving: the old book would be the only copy left
@@ -90,16 +91,20 @@ int SaveBookWithBackup(TQorContacts &contacts, const QString &bookPath)
     const platform::FileStamp before = platform::StampOf(bookPath);
     QString reason;
     if (QFileInfo(bookPath).isFile() && !CopyOver(bookPath, backup, reason))
-        reason = QStringLiteral("Cannot save \"%1\": %2.").arg(backup, reason);
-    else if (platform::StampOf(bookPath) != before)
-        reason = QStringLiteral("Cannot save \"%1\": another program changed it while it was being saved.")
-                     .arg(bookPath);
-    if (!reason.isEmpty()) {
-        contacts.SetLastError(reason);
-        contacts.Prompts().ShowError(reason);
-        return 0;
-    }
-    return contacts.SaveToXMLFile(bookPath);
+        return TransferResult::Failure(QStringLiteral("Cannot save \"%1\": %2.").arg(backup, reason));
+    if (platform::StampOf(bookPath) != before)
+        return TransferResult::Failure(
+            QStringLiteral("Cannot save \"%1\": another program changed it while it was being saved.").arg(bookPath));
+    return formats::SaveBookFile(contacts, bookPath);
+}
+
+int SaveBookWithBackup(TQorContacts &contacts, const QString &bookPath)
+{
+    const TransferResult result = SaveBookFileWithBackup(contacts, bookPath);
+    contacts.SetLastError(result.Error);
+    if (result.Failed())
+        contacts.Prompts().ShowError(result.Error);
+    return result.Contacts;
 }
 
 void CreateBookFolder(const QString &bookPath)
@@ -107,6 +112,12 @@ void CreateBookFolder(const QString &bookPath)
     // One level only, as the profile's Contacts folder: a missing profile or
     // library is a mistake to report, not a tree to build.
     platform::CreatePrivateFolder(QFileInfo(bookPath).path());
+}
+
+TransferResult SaveAccountBookFile(TQorContacts &contacts, const QString &bookPath)
+{
+    CreateBookFolder(bookPath);
+    return SaveBookFileWithBackup(contacts, bookPath);
 }
 
 bool SaveAccountBook(TQorContacts &contacts, const QString &bookPath)

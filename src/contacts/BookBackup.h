@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contacts/TransferResult.h"
+
 #include <QString>
 
 namespace cardolin {
@@ -18,14 +20,18 @@ QString MoveBookAside(const QString &bookPath);
 
 // Saves the collection as the book at bookPath the way Apply does: the book there
 // is first copied over its backup, then the collection is written atomically.
-// Returns the number of contacts written, 0 on failure (after telling the user).
+TransferResult SaveBookFileWithBackup(TQorContacts &contacts, const QString &bookPath);
+// The same, keeping the reason of a failure in LastError() and telling the
+// user; the number of contacts written, 0 on failure.
 int SaveBookWithBackup(TQorContacts &contacts, const QString &bookPath);
 
 // Creates the folder of an account's book when it is missing (one level).
 void CreateBookFolder(const QString &bookPath);
 
 // Saves an account's book as Apply does: creates the book's folder when missing
-// (one level), then saves with a backup. False after telling the user why.
+// (one level), then saves with a backup.
+TransferResult SaveAccountBookFile(TQorContacts &contacts, const QString &bookPath);
+// The same; false after telling the user why.
 bool SaveAccountBook(TQorContacts &contacts, const QString &bookPath);
 
 } // namespace cardolin

@@ -60,8 +60,10 @@ bool RelocationNeeded(const TStorageSettings &before, const TStorageSettings &af
 }
 
 int RelocateContactsBooks(const QStringList &accounts, const TContactsBookLocator &before,
-                          const TContactsBookLocator &after, UserPrompts &prompts, const BookClaim *held)
+                          const TContactsBookLocator &after, UserPrompts &prompts, const BookClaim *held,
+                          int *failed)
 {
+    int failures = 0;
     SeriesQuestion relocate(prompts, QStringLiteral("relocate"));
     SeriesQuestion replaceQuestion(prompts, QStringLiteral("override"));
     int moved = 0;
@@ -83,18 +85,24 @@ int RelocateContactsBooks(const QStringList &accounts, const TContactsBookLocato
         if (!(ours || fromClaim.Claim(from)) || !toClaim.Claim(to)) {
             prompts.ShowError(account + QStringLiteral("'s contacts book was not relocated: ")
                               + (fromClaim.Problem().isEmpty() ? toClaim.Problem() : fromClaim.Problem()));
+            ++failures;
             continue;
         }
         if (!platform::MoveFile(from, to, mode)) {
             // The backup stays with the book it belongs to.
             prompts.ShowError(account + QStringLiteral("'s contacts book relocation failed."));
+            ++failures;
             continue;
         }
         ++moved;
         const QString backup = BackupFileName(from);
-        if (QFileInfo(backup).isFile() && !platform::MoveFile(backup, BackupFileName(to), mode))
+        if (QFileInfo(backup).isFile() && !platform::MoveFile(backup, BackupFileName(to), mode)) {
             prompts.ShowError(account + QStringLiteral("'s backup contacts book relocation failed."));
+            ++failures;
+        }
     }
+    if (failed)
+        *failed = failures;
     return moved;
 }
 

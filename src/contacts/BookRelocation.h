@@ -19,8 +19,9 @@ bool RelocationNeeded(const TStorageSettings &before, const TStorageSettings &af
 // failed move is reported and the others go on. Each book is claimed at both
 // places for its move; one that another program holds stays where it is, and
 // the user is told which. held: the caller's own claim, which counts as ours.
-// Returns the books moved.
+// Returns the books moved; failed, when given, counts the moves that failed.
 int RelocateContactsBooks(const QStringList &accounts, const TContactsBookLocator &before,
-                          const TContactsBookLocator &after, UserPrompts &prompts, const BookClaim *held = nullptr);
+                          const TContactsBookLocator &after, UserPrompts &prompts, const BookClaim *held = nullptr,
+                          int *failed = nullptr);
 
 } // namespace cardolin

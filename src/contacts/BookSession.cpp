@@ -2,6 +2,7 @@
 
 #include "contacts/BookBackup.h"
 #include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
 #include "platform/FileSystem.h"
 #include "platform/RegularFile.h"
 #include "support/UserPrompts.h"
@@ -37,10 +38,9 @@ bool TContactsBookSession::OpenBackup()
     const QString backup = BackupOfUnreadableBook();
     if (backup.isEmpty())
         return false;
-    m_contacts.LoadFromXMLFile(backup);
-    if (!m_contacts.LastError().isEmpty()) {
+    if (const TransferResult loaded = formats::LoadBookFile(m_contacts, backup); loaded.Failed()) {
         m_contacts.ClearContactDataList();
-        m_prompts.ShowError(m_contacts.LastError());
+        m_prompts.ShowError(loaded.Error);
         return false;
     }
     m_onBackup = true;
@@ -104,11 +104,13 @@ bool TContactsBookSession::Save()
         return false;
     // A failed save leaves the changes unsaved: clearing them would let the
     // next refresh or the closing drop them without a question.
-    const bool saved = SaveAccountBook(m_contacts, path);
-    m_modified = !saved;
-    if (saved)
+    const TransferResult saved = SaveAccountBookFile(m_contacts, path);
+    m_modified = saved.Failed();
+    if (saved.Failed())
+        m_prompts.ShowError(saved.Error);
+    else
         m_claim.Remember(path);
-    return saved;
+    return !saved.Failed();
 }
 
 void TContactsBookSession::PointOutBookElsewhere(const QString &account, const QString &path)
@@ -128,9 +130,10 @@ bool TContactsBookSession::SaveAs(const QString &path)
     BookClaim claim;
     if (!claim.ClaimOrTell(path, m_prompts))
         return false;
-    SaveBookWithBackup(m_contacts, path);
-    if (!m_contacts.LastError().isEmpty())
+    if (const TransferResult saved = SaveBookFileWithBackup(m_contacts, path); saved.Failed()) {
+        m_prompts.ShowError(saved.Error);
         return false;
+    }
     m_modified = false;
     return true;
 }
@@ -144,11 +147,11 @@ void TContactsBookSession::Load(const QString &path)
         m_trouble = TBookTrouble::Unreadable;
         return;
     }
-    m_contacts.LoadFromXMLFile(path);
-    if (m_contacts.LastError().isEmpty())
+    const TransferResult loaded = formats::LoadBookFile(m_contacts, path);
+    if (!loaded.Failed())
         return;
     m_trouble = TBookTrouble::Damaged;
-    m_troubleReason = m_contacts.LastError();
+    m_troubleReason = loaded.Error;
     const QString prefix = QStringLiteral("Cannot load \"%1\": ").arg(path);
     if (m_troubleReason.startsWith(prefix))
         m_troubleReason.remove(0, prefix.size());

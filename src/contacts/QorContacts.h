@@ -274,6 +274,13 @@ public:
     bool DeleteGoogleContactGroupFromGoogleContactsService(const QString &GoogleContactGroup);
     QString GetGoogleContactGroupName(const QString &ResourceName);
     QString GetGoogleContactGroupResourceName(const QString &Name) const;
+    // The same four as results, which show nothing of a failed read: Error
+    // names it (or the bound the account passed) and Contacts counts what was
+    // read before it. An upload's Refused counts the contacts not sent.
+    TransferResult ReadGoogleContacts();
+    TransferResult UploadGoogleContacts();
+    TransferResult ReadGoogleContactGroups();
+    TransferResult WriteGoogleContactGroups();
     // The raw lines of the last list answers.
     const QStringList &RESTStrings() const { return m_restStrings; }
 
@@ -405,10 +412,13 @@ private:
         qint64 maxItems;
         const char *itemsName;
     };
-    bool ReadGooglePages(const QString &resource, const QString &operation, const QString &errorMessage,
-                         const GooglePageBounds &bounds,
-                         const std::function<int(const QJsonObject &page, bool firstPage)> &takePage);
-    bool FailGooglePages(const QString &reason, const QString &errorMessage);
+    // Empty when every page was read, else why not.
+    QString ReadGooglePages(const QString &resource, const QString &operation, const QString &errorMessage,
+                            const GooglePageBounds &bounds,
+                            const std::function<int(const QJsonObject &page, bool firstPage)> &takePage);
+    // Shows a failed read as the integer operations always have: the bound
+    // passed, if that was the reason, then the operation's message.
+    void ShowGoogleReadFailure(const TransferResult &result, const QString &errorMessage);
     void FillContactFromPerson(const QJsonObject &person, TContactData &c, bool &groupsRead);
     // Formats a contact read from the account when asked to, and names one
     // without names after its e-mail address.

@@ -69,15 +69,33 @@ bool HasGoogleGroup(const QStringList &groups, const QString &name)
     return false;
 }
 
+namespace {
+QString GroupsFailedMessage()
+{
+    return QStringLiteral("An error occurred while reading contact groups from Google Contacts Service.");
+}
+} // namespace
+
 int TQorContacts::ReadGoogleContactGroupsFromGoogleContactsService()
 {
-    if (!ConnectToGoogleContactsService())
+    const TransferResult result = ReadGoogleContactGroups();
+    if (!IsConnectedToGoogleContactsService())
         return -1;
-    const bool read = ReadGooglePages(
+    if (result.Failed())
+        m_lastError = result.Error;
+    ShowGoogleReadFailure(result, GroupsFailedMessage());
+    return result.Contacts;
+}
+
+TransferResult TQorContacts::ReadGoogleContactGroups()
+{
+    if (!ConnectToGoogleContactsService())
+        return TransferResult::Failure(QStringLiteral("Not connected to the Google account."));
+    TransferResult result;
+    result.Error = ReadGooglePages(
         QStringLiteral("v1/contactGroups?pageSize=30"),
         QStringLiteral("ReadGoogleContactGroupsFromGoogleContactsService - Error while reading contact groups"),
-        QStringLiteral("An error occurred while reading contact groups from Google Contacts Service."),
-        {kMaxGoogleGroups, "contact groups"}, [this](const QJsonObject &page, bool firstPage) {
+        GroupsFailedMessage(), {kMaxGoogleGroups, "contact groups"}, [this](const QJsonObject &page, bool firstPage) {
             m_googleContactGroupsAvailability = true;
             if (firstPage)
                 m_googleContactGroups.clear();
@@ -91,15 +109,22 @@ int TQorContacts::ReadGoogleContactGroupsFromGoogleContactsService()
             }
             return taken;
         });
-    if (!read)
+    if (result.Failed())
         m_googleContactGroupsAvailability = false;
-    return int(m_googleContactGroups.size());
+    result.Contacts = int(m_googleContactGroups.size());
+    return result;
 }
 
 int TQorContacts::WriteGoogleContactGroupsToGoogleContactsService()
 {
+    const TransferResult result = WriteGoogleContactGroups();
+    return IsConnectedToGoogleContactsService() ? result.Contacts : -1;
+}
+
+TransferResult TQorContacts::WriteGoogleContactGroups()
+{
     if (!ConnectToGoogleContactsService())
-        return -1;
+        return TransferResult::Failure(QStringLiteral("Not connected to the Google account."));
     int created = 0;
     bool readAgain = false;
     for (const QString &category : m_categories) {
@@ -138,7 +163,7 @@ int TQorContacts::WriteGoogleContactGroupsToGoogleContactsService()
     }
     if (readAgain)
         ReadGoogleContactGroupsFromGoogleContactsService();
-    return created;
+    return TransferResult{created, 0, {}};
 }
 
 bool TQorContacts::DeleteGoogleContactGroupFromGoogleContactsService(const QString &GoogleContactGroup)

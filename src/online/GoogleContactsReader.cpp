@@ -112,20 +112,40 @@ void TQorContacts::FillContactFromPerson(const QJsonObject &person, TContactData
             ReadDate(JsonAt(event, u"date"), c.Anniversary);
 }
 
+namespace {
+QString ImportFailedMessage()
+{
+    return QStringLiteral("An error occurred while importing contacts from Google Contacts Service.");
+}
+} // namespace
+
 int TQorContacts::ImportFromGoogleContactsService()
 {
-    if (!ConnectToGoogleContactsService())
+    const TransferResult result = ReadGoogleContacts();
+    if (!IsConnectedToGoogleContactsService())
         return 0;
+    // A failed read of the groups on the way was told when it happened.
+    if (result.Error != m_lastError) {
+        m_lastError = result.Error;
+        ShowGoogleReadFailure(result, ImportFailedMessage());
+    }
+    return result.Contacts == 0 ? -1 : result.Contacts;
+}
+
+TransferResult TQorContacts::ReadGoogleContacts()
+{
+    if (!ConnectToGoogleContactsService())
+        return TransferResult::Failure(QStringLiteral("Not connected to the Google account."));
     BusyCursor busy(*m_prompts);
     ClearContactDataList();
     m_googleLeftovers.clear();
     m_lastError.clear();
     VocabularyGrower categories(m_categories);
     bool groupsRead = false;
-    ReadGooglePages(
+    TransferResult result;
+    result.Error = ReadGooglePages(
         QStringLiteral("v1/people/me/connections?personFields=") + PeopleReadFields() + QStringLiteral("&pageSize=100"),
-        QStringLiteral("ImportFromGoogleContactsService - Error while reading contacts"),
-        QStringLiteral("An error occurred while importing contacts from Google Contacts Service."),
+        QStringLiteral("ImportFromGoogleContactsService - Error while reading contacts"), ImportFailedMessage(),
         {kMaxGooglePeople, "contacts"}, [&](const QJsonObject &page, bool) {
             int taken = 0;
             for (const QJsonValue &person : ArrayOf(page, "connections")) {
@@ -140,8 +160,10 @@ int TQorContacts::ImportFromGoogleContactsService()
         SetCategories(categories.Entries());
     for (const auto &contact : m_contactDataList)
         FinishImportedContact(*contact);
-    const int count = int(m_contactDataList.size());
-    return count == 0 ? -1 : count;
+    result.Contacts = int(m_contactDataList.size());
+    if (!result.Failed())
+        result.Error = m_lastError; // the groups' read failed
+    return result;
 }
 
 void TQorContacts::FinishImportedContact(TContactData &c)

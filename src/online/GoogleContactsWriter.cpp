@@ -55,9 +55,21 @@ WebResponse TQorContacts::UploadContact(const TContactData &c)
 
 int TQorContacts::ExportToGoogleContactsService()
 {
-    m_googleExportCounts = {};
-    if (m_contactDataList.empty() || !ConnectToGoogleContactsService())
+    const TransferResult result = UploadGoogleContacts();
+    if (m_contactDataList.empty() || !IsConnectedToGoogleContactsService())
         return -1;
+    if (result.Failed())
+        m_prompts->ShowError(result.Error);
+    return result.Contacts;
+}
+
+TransferResult TQorContacts::UploadGoogleContacts()
+{
+    m_googleExportCounts = {};
+    if (m_contactDataList.empty())
+        return {};
+    if (!ConnectToGoogleContactsService())
+        return TransferResult::Failure(QStringLiteral("Not connected to the Google account."));
     BusyCursor busy(*m_prompts);
     ReadGoogleContactGroupsFromGoogleContactsService();
     WriteGoogleContactGroupsToGoogleContactsService();
@@ -85,12 +97,14 @@ int TQorContacts::ExportToGoogleContactsService()
         WaitResponsively(seconds >= 0 ? qMin(seconds, kMaxRetryAfterSeconds) * 1000 : m_googleTiming.rateLimitWaitMs);
     }
     m_googleExportCounts.failed = createErrors + updateErrors;
+    TransferResult result{m_googleExportCounts.created + m_googleExportCounts.updated, m_googleExportCounts.failed,
+                          {}};
     if (m_googleExportCounts.failed > 0)
-        m_prompts->ShowError(
+        result.Error =
             QStringLiteral("Error(s) occurred while creating/reading/updating contact(s) in Google Contacts Service:\n")
             + QString::number(createErrors) + QStringLiteral(" create error(s)\n") + QStringLiteral("0")
-            + QStringLiteral(" read error(s)\n") + QString::number(updateErrors) + QStringLiteral(" update error(s)\n"));
-    return m_googleExportCounts.created + m_googleExportCounts.updated;
+            + QStringLiteral(" read error(s)\n") + QString::number(updateErrors) + QStringLiteral(" update error(s)\n");
+    return result;
 }
 
 bool TQorContacts::DeleteGoogleContactFromGoogleContactsService(TContactData *AContactData,

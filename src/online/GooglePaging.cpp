@@ -31,7 +31,7 @@ WebResponse TQorContacts::FetchGooglePage(const QString &resource, const QString
     }
 }
 
-bool TQorContacts::ReadGooglePages(const QString &resource, const QString &operation, const QString &errorMessage,
+QString TQorContacts::ReadGooglePages(const QString &resource, const QString &operation, const QString &errorMessage,
                                    const GooglePageBounds &bounds,
                                    const std::function<int(const QJsonObject &page, bool firstPage)> &takePage)
 {
@@ -53,7 +53,7 @@ bool TQorContacts::ReadGooglePages(const QString &resource, const QString &opera
         if (bytes > limits::kMaxFileBytes)
             refused = limits::TooLongMessage(QStringLiteral("The answer of the Google account"), limits::kMaxFileBytes);
         if (response.status != 200 || !parsed || !document.isObject() || bytes > limits::kMaxFileBytes)
-            return FailGooglePages(response.status == 200 ? refused : QString(), errorMessage);
+            return response.status == 200 && !refused.isEmpty() ? refused : errorMessage;
         if (first)
             m_restStrings.clear();
         m_restStrings += QString::fromUtf8(response.body).split(u'\n');
@@ -61,27 +61,25 @@ bool TQorContacts::ReadGooglePages(const QString &resource, const QString &opera
         const int taken = takePage(page, first);
         read += taken;
         if (read > bounds.maxItems)
-            return FailGooglePages(QStringLiteral("The Google account holds more than %1 %2 (the most Cardolin reads).")
-                                       .arg(bounds.maxItems)
-                                       .arg(QLatin1StringView(bounds.itemsName)),
-                                   errorMessage);
+            return QStringLiteral("The Google account holds more than %1 %2 (the most Cardolin reads).")
+                .arg(bounds.maxItems)
+                .arg(QLatin1StringView(bounds.itemsName));
         pageToken = page.value(QLatin1StringView("nextPageToken")).toString();
         const qint64 total = page.value(QLatin1StringView("totalItems")).toInteger();
         // A page that brings nothing ends the read too: a service that keeps
         // handing out tokens must not keep the program asking forever.
         if (pageToken.isEmpty() || read >= total || taken == 0)
-            return true;
+            return {};
     }
 }
 
-// An answer past the readers' bounds says so before the usual message.
-bool TQorContacts::FailGooglePages(const QString &reason, const QString &errorMessage)
+void TQorContacts::ShowGoogleReadFailure(const TransferResult &result, const QString &errorMessage)
 {
-    if (!reason.isEmpty())
-        m_prompts->ShowError(reason);
+    if (!result.Failed())
+        return;
+    if (result.Error != errorMessage)
+        m_prompts->ShowError(result.Error);
     m_prompts->ShowError(errorMessage);
-    m_lastError = reason.isEmpty() ? errorMessage : reason;
-    return false;
 }
 
 } // namespace cardolin

@@ -86,6 +86,7 @@ TEST_F(CommandsFixture, TheMenuFollowsTheSelection)
     EXPECT_FALSE(SubMenu("SetLanguage1")->isEmpty());
 
     SetOption(SettingId::EmailType, 1);
+    window->ActivateOptions(); // as the Options dialog does
     OpenMenu();
     EXPECT_FALSE(SubMenu("EmailContactAs1")->menuAction()->isEnabled());
 }
@@ -131,7 +132,7 @@ TEST_F(CommandsFixture, DeleteClearAndCleanAreUndoneRowsAndAll)
     StartWithFive();
     const QByteArray before = BookBytes(Book());
     SelectRows({0, 1, 2, 3, 4});
-    QTest::keyClick(List(), Qt::Key_Delete);
+    Press(List(), Qt::Key_Delete);
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(Rows(), 0);
     EXPECT_TRUE(Book().ContactDataList().empty());
@@ -154,10 +155,10 @@ TEST_F(CommandsFixture, DeleteClearAndCleanAreUndoneRowsAndAll)
 
     // Clean: nothing to merge, then a duplicate.
     prompts.information.clear();
-    window->Commands().CleanButtonClick();
+    Trigger(*window, "CleanAction");
     EXPECT_EQ(prompts.information, QStringList{"No duplicate contact found."});
     Book().ContactDataList()[4]->FirstName = "Ann";
-    window->Commands().CleanButtonClick();
+    Trigger(*window, "CleanAction");
     EXPECT_EQ(prompts.information.last(), "1 duplicate contacts have been removed successfully.");
     EXPECT_EQ(Rows(), 4);
     window->Commands().Undo();
@@ -184,14 +185,14 @@ TEST_F(CommandsFixture, AddModifyAndDeriveGoThroughTheDialog)
 
     confirm = true;
     SetOption(SettingId::ComputeInitialsAutomatically, true);
-    window->Commands().AddContactSpeedButtonClick();
+    Trigger(*window, "NewContactAction");
     EXPECT_EQ(Column(0).last(), "Zoe");
     EXPECT_EQ(Book().ContactDataList().back()->Initials, "Z.");
 
     SelectRow(RowOf("Bob"));
     TContactData *bob = Record(RowOf("Bob"));
     bob->LastVisit = 45000, bob->VisitCount = 7, bob->GoogleContactID = "people/c1";
-    window->Commands().Derive1Click();
+    Trigger(*window, "Derive1");
     EXPECT_EQ(caption, "Derive Contact");
     const TContactData &derived = *Book().ContactDataList().back();
     EXPECT_EQ(derived.WorkStreet, "Bob Street");
@@ -202,7 +203,7 @@ TEST_F(CommandsFixture, AddModifyAndDeriveGoThroughTheDialog)
     EXPECT_EQ(derived.Created, derived.Modified);
 
     SelectRow(RowOf("Cy"));
-    window->Commands().Add1Click();
+    Trigger(*window, "Add1");
     EXPECT_EQ(caption, "Modify Contact");
     EXPECT_EQ(Column(0).count("Zoe"), 3);
     window->Commands().Undo();
@@ -255,7 +256,7 @@ TEST_F(CommandsFixture, CancellingTheSaveQuestionKeepsEverything)
 {
     StartWithFive();
     SelectRow(0);
-    window->Delete1Click();
+    Trigger(*window, "Delete1");
     prompts.cancel = true;
     Child<QPushButton>("RefreshButton")->click();
     EXPECT_EQ(Rows(), 4);

@@ -350,9 +350,15 @@ TEST_F(PropertiesBoxTest, NotesDoubleClickOpensWhatTheLineHolds)
         {"mail ann@x.org or https://x.org", "https://x.org"},
         {"nothing to open", nullptr},
     };
+    auto *memo = Find<QPlainTextEdit>(box, "NotesMemo");
+    box.show();
+    Find<QTabWidget>(box, "PageControl1")->setCurrentIndex(4);
     for (const auto &c : cases) {
         desktop.opened.clear();
-        box.NotesMemoDblClick(c.line);
+        TContactData contact;
+        contact.Notes = {c.line};
+        box.Load(contact, true, "");
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect(memo->textCursor()).center());
         EXPECT_EQ(desktop.opened, c.opened ? QStringList{c.opened} : QStringList{}) << c.line;
     }
 }
@@ -370,7 +376,7 @@ TEST_F(PropertiesBoxTest, NotesMemoDoubleClickAndDateMark)
     QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(desktop.opened, QStringList{"https://example.org"});
 
-    box.NotesInsertDateTimeMarkSpeedButtonClick();
+    Find<QToolButton>(box, "NotesInsertDateTimeMarkSpeedButton")->click();
     const QStringList lines = memo->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2], TQorContactsPropertiesBox::FormatBookkeepingTime(Now()));

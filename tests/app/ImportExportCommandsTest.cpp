@@ -285,7 +285,7 @@ TEST_F(ImportExportFixture, ExportsTakeWhatTheListShowsOrTheSelection)
     WriteBook("ann", {"Ann", "Anna", "Annie", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal"});
     Start();
     Child<QLineEdit>("FindButtonedEdit")->setText("Ann");
-    window->FindButtonedEditRightButtonClick();
+    cardolin::testing::Trigger(*window, "SearchAction");
     ASSERT_EQ(Rows(), 3);
     AnswerFiles(dir.filePath("out.csv"));
     Export("ExportToOutlookCSVFile");

@@ -10,8 +10,10 @@
 #include "support/QorRegistryEnhanced.h"
 #include "support/RegistryStore.h"
 #include "support/SettingsTable.h"
+#include "TriggerAction.h"
 
 #include <QDialog>
+#include <QTest>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -105,6 +107,18 @@ struct MainWindowFixture : ::testing::Test
         for (int row = 0; row < Rows(); ++row)
             texts.append(List()->Items().Text(row, column));
         return texts;
+    }
+    // Keys reach the window's shortcuts only while it is the active window,
+    // at the widget with the focus.
+    void Press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        if (!window->isActiveWindow()) {
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        target->setFocus();
+        QTest::keyClick(target, key, modifiers);
     }
     template <typename T> T *Child(const char *name) const { return window->findChild<T *>(name); }
 };

@@ -16,6 +16,8 @@
 
 using namespace cardolin;
 using cardolin::testing::MainWindowFixture;
+using cardolin::testing::ActionNamed;
+using cardolin::testing::Trigger;
 using cardolin::testing::ReadAll;
 using cardolin::testing::WriteAll;
 
@@ -84,7 +86,7 @@ TEST_F(MainWindowFixture, DeletingRowsThenApplySavesWithABackup)
 
     List()->setFocus();
     SelectRow(1);
-    QTest::keyClick(List(), Qt::Key_Delete);
+    Press(List(), Qt::Key_Delete);
     EXPECT_EQ(Column(0), (QStringList{"Alice", "Carol"}));
     EXPECT_EQ(Status(*this), "2 contact(s)");
     ASSERT_TRUE(Child<QPushButton>("ApplyButton")->isEnabled());
@@ -103,7 +105,7 @@ TEST_F(MainWindowFixture, ApplyAsksBeforeReplacingABookChangedOnDisk)
     Start();
     List()->setFocus();
     SelectRow(1);
-    QTest::keyClick(List(), Qt::Key_Delete);
+    Press(List(), Qt::Key_Delete);
     WriteBook("ann", {"Theirs"});
     const QByteArray theirs = ReadAll(Book("ann"));
 
@@ -135,7 +137,7 @@ TEST_F(MainWindowFixture, ABookWhoseLockCannotBeMadeOpensReadOnlyAndOffersSaveAs
 
     List()->setFocus();
     SelectRow(1);
-    QTest::keyClick(List(), Qt::Key_Delete);
+    Press(List(), Qt::Key_Delete);
     EXPECT_FALSE(Child<QPushButton>("ApplyButton")->isEnabled());
     QPushButton *saveAs = Child<QPushButton>("SaveAsButton");
     ASSERT_TRUE(saveAs->isVisibleTo(window.get()));
@@ -165,7 +167,7 @@ TEST_F(MainWindowFixture, RefreshAndSwitchingAskBeforeChangesAreLost)
     WriteBook("bob", {"Zed"});
     Start();
     SelectRow(0);
-    window->Delete1Click();
+    Trigger(*window, "Delete1");
 
     // No: the book on disk stays, the list shows it again.
     prompts.answerYes = false;
@@ -174,14 +176,14 @@ TEST_F(MainWindowFixture, RefreshAndSwitchingAskBeforeChangesAreLost)
     EXPECT_EQ(Rows(), 2);
 
     // Yes while switching: ann's book is saved before bob's is shown.
-    window->Delete1Click(); // nothing selected after the reload: nothing happens
+    EXPECT_FALSE(ActionNamed(*window, "Delete1")->isEnabled()); // nothing selected after the reload
     EXPECT_FALSE(window->Modified());
     SelectRow(0);
-    window->Delete1Click();
+    Trigger(*window, "Delete1");
     prompts.answerYes = true;
     auto *accounts = Child<QComboBox>("WindowsUserAccountComboBox");
     accounts->setCurrentIndex(accounts->findText("bob"));
-    window->WindowsUserAccountComboBoxClick();
+    Q_EMIT accounts->activated(accounts->currentIndex());
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(Column(0), QStringList{"Zed"});
     TQorContacts saved;
@@ -203,7 +205,7 @@ TEST_F(MainWindowFixture, AnUnreadableBookShowsNothingAndIsNeverOverwritten)
     EXPECT_TRUE(Child<QPushButton>("EmptyBookAddButton")->isHidden());
 
     window->SetModified(true);
-    window->ApplyButtonClick();
+    Trigger(*window, "ApplyAction");
     EXPECT_EQ(prompts.errors.size(), 2);
     EXPECT_EQ(ReadAll(Book("ann")), unreadable);
 }
@@ -216,14 +218,14 @@ TEST_F(MainWindowFixture, TheListSaysWhetherTheBookIsEmptyOrCannotBeRead)
     EXPECT_FALSE(Child<QPushButton>("EmptyBookAddButton")->isHidden());
 
     ASSERT_TRUE(QDir().mkpath(Book("ann"))); // a folder where the book should be
-    window->RefreshButtonClick();
+    Trigger(*window, "RefreshAction");
     EXPECT_EQ(Child<QLabel>("BookStateTitle")->text(), "The contacts book cannot be read");
     EXPECT_TRUE(Child<QLabel>("BookStateDetail")->text().contains("It is a folder, not a file."));
     EXPECT_TRUE(Child<QPushButton>("EmptyBookAddButton")->isHidden());
 
     QDir().rmdir(Book("ann"));
     WriteBook("ann", {"Alice"});
-    window->RefreshButtonClick();
+    Trigger(*window, "RefreshAction");
     EXPECT_TRUE(Child<QWidget>("EmptyBookHint")->isHidden());
 }
 
@@ -241,12 +243,12 @@ TEST_F(MainWindowFixture, TheBackupOfAnUnreadableBookIsOfferedAndTheBookKeptAsid
     EXPECT_EQ(Rows(), 0);
 
     prompts.answerYes = true;
-    window->RefreshButtonClick();
+    Trigger(*window, "RefreshAction");
     EXPECT_EQ(Column(0), (QStringList{"Alice", "Bob"}));
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(ReadAll(Book("ann")), cut); // untouched until Apply
 
-    window->ApplyButtonClick();
+    Trigger(*window, "ApplyAction");
     EXPECT_EQ(ReadAll(Book("ann") + ".bad"), cut);
     TQorContacts saved;
     EXPECT_EQ(saved.LoadFromXMLFile(Book("ann")), 2);
@@ -265,7 +267,7 @@ TEST_F(MainWindowFixture, TheProgressBarEmptiesWhenTheWorkEnds)
     EXPECT_TRUE(QTest::qWaitFor(idle, 2000)) << bar->value() << " of " << bar->maximum();
 
     window->SetModified(true);
-    window->ApplyButtonClick();
+    Trigger(*window, "ApplyAction");
     EXPECT_GE(bar->value(), bar->minimum()); // shown while the save runs
     EXPECT_TRUE(QTest::qWaitFor(idle, 2000)) << bar->value() << " of " << bar->maximum();
 
@@ -289,11 +291,11 @@ TEST_F(MainWindowFixture, FilteredFindShowsTheMatchesAndClearingBringsTheBookBac
     EXPECT_TRUE(window->Rows().FilteredView());
 
     find->setText("nobody");
-    window->FindButtonedEditRightButtonClick();
+    Trigger(*window, "SearchAction");
     EXPECT_EQ(Status(*this), "0 contact(s) - Filtered View");
     EXPECT_FALSE(Child<QPushButton>("ExportButton")->isEnabled());
 
-    window->ClearFilterSpeedButtonClick();
+    Trigger(*window, "ClearFilterAction");
     EXPECT_EQ(find->text(), "");
     EXPECT_EQ(Status(*this), "10 contact(s)");
     EXPECT_FALSE(window->Rows().FilteredView());
@@ -315,7 +317,7 @@ TEST_F(MainWindowFixture, FindTakesAWholeNameAsTheListShowsIt)
         for (const char *text : {"Olaf Fatima Brown0", "Brown0 Olaf"}) {
             SCOPED_TRACE(text);
             Child<QLineEdit>("FindButtonedEdit")->setText(text);
-            window->FindButtonedEditRightButtonClick();
+            Trigger(*window, "SearchAction");
             const QStringList names = Column(0);
             if (filtered)
                 EXPECT_EQ(names, QStringList{"Olaf Fatima Brown0"});
@@ -348,9 +350,9 @@ TEST_F(MainWindowFixture, ClearingAFilterShowsWhatARebuildShows)
         SCOPED_TRACE(what);
         Start();
         Child<QLineEdit>("FindButtonedEdit")->setText("co");
-        window->FindButtonedEditRightButtonClick();
+        Trigger(*window, "SearchAction");
         step();
-        window->ClearFilterSpeedButtonClick();
+        Trigger(*window, "ClearFilterAction");
         const auto rows = [&] {
             QList<QStringList> texts;
             for (int row = 0; row < Rows(); ++row)
@@ -376,18 +378,18 @@ TEST_F(MainWindowFixture, IncrementalFindStepsWithF3AndSaysWhenItIsDone)
     EXPECT_FALSE(Child<QWidget>("ClearFilterSpeedButton")->isEnabled());
     auto *find = Child<QLineEdit>("FindButtonedEdit");
     find->setText("555");
-    QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier); // runs the find box's search
+    Press(List(), Qt::Key_F, Qt::ControlModifier); // runs the find box's search
     EXPECT_EQ(Rows(), 4); // the list is not filtered
     EXPECT_EQ(List()->currentIndex().row(), 1);
 
-    QTest::keyClick(List(), Qt::Key_F3);
+    Press(List(), Qt::Key_F3);
     EXPECT_EQ(List()->currentIndex().row(), 3);
-    QTest::keyClick(List(), Qt::Key_F3);
+    Press(List(), Qt::Key_F3);
     EXPECT_EQ(List()->currentIndex().row(), 3);
     EXPECT_EQ(listMessages, QStringList{"Search Results: No more instances of \"555\" found."});
 
     find->setText("xyz");
-    window->FindButtonedEditRightButtonClick();
+    Trigger(*window, "SearchAction");
     EXPECT_EQ(listMessages.last(), "Search Results: Search string \"xyz\" not found.");
     EXPECT_FALSE(window->Rows().FilteredView());
 }
@@ -398,8 +400,8 @@ TEST_F(MainWindowFixture, KeysOnAnEmptyListDoNothing)
     Start();
     Child<QLineEdit>("FindButtonedEdit")->setText("x");
     for (const auto key : {Qt::Key_F3, Qt::Key_Delete, Qt::Key_Return})
-        QTest::keyClick(List(), key);
-    QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier);
+        Press(List(), key);
+    Press(List(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(listMessages.isEmpty());
     EXPECT_FALSE(window->Modified());
 }
@@ -430,11 +432,11 @@ TEST_F(MainWindowFixture, HeaderClicksSortNumbersAndDatesByValue)
     // The chosen order outlasts a find, clearing it and a refresh.
     const QStringList byLastVisit = {"Bea", "Cid", "Ann"};
     Child<QLineEdit>("FindButtonedEdit")->setText("n"); // a query that rebuilds the rows
-    window->FindButtonedEditRightButtonClick();
+    Trigger(*window, "SearchAction");
     EXPECT_EQ(Column(0), byLastVisit);
-    window->ClearFilterSpeedButtonClick();
+    Trigger(*window, "ClearFilterAction");
     EXPECT_EQ(Column(0), byLastVisit);
-    window->RefreshButtonClick();
+    Trigger(*window, "RefreshAction");
     EXPECT_EQ(Column(0), byLastVisit);
 }
 
@@ -443,7 +445,7 @@ TEST_F(MainWindowFixture, ClosingAsksToSaveAndKeepsTheWindowWhenTheSaveFails)
     WriteBook("ann", {"Ann", "Bea"});
     Start();
     SelectRow(0);
-    window->Delete1Click();
+    Trigger(*window, "Delete1");
 
     // The save fails (the book's folder became a file): the window stays.
     QDir(dir.filePath("home/ann/Contacts")).removeRecursively();
@@ -474,13 +476,13 @@ TEST_F(MainWindowFixture, ClosingWithTheTrayOptionHidesUntilExit)
     EXPECT_TRUE(window->TrayIconVisible());
     EXPECT_TRUE(prompts.questions.isEmpty());
 
-    window->OpenCardolinClick();
+    Trigger(*window, "OpenCardolin");
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->TrayIconVisible());
 
     bool closed = false;
     QObject::connect(window.get(), &app::MainWindow::Closed, [&] { closed = true; });
-    window->ExitButtonClick();
+    Trigger(*window, "ExitAction");
     EXPECT_TRUE(closed);
     EXPECT_EQ(prompts.questions, QStringList{kSaveQuestion});
 }
@@ -505,7 +507,7 @@ TEST_F(MainWindowFixture, MinimisingWithTheTrayOptionHidesTheWindow)
     window->setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(window->isHidden());
     EXPECT_TRUE(window->TrayIconVisible());
-    window->OpenCardolinClick();
+    Trigger(*window, "OpenCardolin");
     EXPECT_FALSE(window->isMinimized());
     EXPECT_FALSE(window->TrayIconVisible());
 }
@@ -551,7 +553,7 @@ TEST_F(MainWindowFixture, PlacementAndColumnWidthsAreKeptBetweenRuns)
     // Exiting while minimised leaves the stored placement alone.
     window->resize(700, 400);
     window->setWindowState(Qt::WindowMinimized);
-    window->ExitButtonClick();
+    Trigger(*window, "ExitAction");
     ASSERT_TRUE(registry.GetFormInfo("FormInfo\\Main Window", false).Info);
     EXPECT_EQ(registry.GetFormInfo("FormInfo\\Main Window", false).Info->Width, 900);
 

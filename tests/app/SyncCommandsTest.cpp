@@ -141,14 +141,14 @@ TEST_F(SyncCommandsTest, ManagesAccountsInTheDialog)
         EXPECT_EQ(dialog->GoogleAccountsQorListView()->Items().Text(0, 2), "Yes");
         dialog->AccountEdit()->setText(kAccount);
         dialog->GeocodingKeyEdit()->setText("new-key");
-        dialog->Add1Click();
+        Trigger(*dialog, "Add1");
         dialog->AccountEdit()->setText("carl@example.com");
         dialog->GeocodingKeyEdit()->clear();
-        dialog->Add1Click();
+        Trigger(*dialog, "Add1");
         dialog->AccountEdit()->clear();
-        dialog->Add1Click();
+        Trigger(*dialog, "Add1");
     };
-    Sync().ManageGoogleAccountsSpeedButtonClick();
+    Trigger(*window, "ManageGoogleAccountsAction");
     EXPECT_EQ(prompts.errors, QStringList{"The Google Account value must be non-empty."});
     ASSERT_EQ(GoogleBox()->count(), 3);
     EXPECT_EQ(GoogleBox()->currentText(), kAccount);
@@ -160,14 +160,14 @@ TEST_F(SyncCommandsTest, ManagesAccountsInTheDialog)
     accept = false;
     inDialog = [&] {
         dialog->GoogleAccountsQorListView()->selectAll();
-        dialog->Delete1Click();
+        Trigger(*dialog, "Delete1");
     };
-    Sync().ManageGoogleAccountsSpeedButtonClick();
+    Trigger(*window, "ManageGoogleAccountsAction");
     EXPECT_EQ(GoogleBox()->count(), 3);
 
     // Every account deleted: no default account is left.
     accept = true;
-    Sync().ManageGoogleAccountsSpeedButtonClick();
+    Trigger(*window, "ManageGoogleAccountsAction");
     EXPECT_EQ(GoogleBox()->count(), 0);
     EXPECT_TRUE(StoredGoogleAccountNames(registry).isEmpty());
     EXPECT_FALSE(registry.ValueExists("DefaultGoogleAccount"));

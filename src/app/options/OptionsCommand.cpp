@@ -32,7 +32,7 @@ TOptionsHost HostOf(MainWindow &window, const TUserAccounts &accounts, UserPromp
         [&window](bool sort) { window.Rows().RebuildFromBook(sort); },
         [&window](bool modified) { window.SetModified(modified); },
         [&window] { Q_EMIT window.Changes().Shown(); },
-        [&window] { window.Menu().UpdateUndoActions(); },
+        [&window] { window.UpdateActions(); },
         &window.Session().Claim(),
     };
 }
