@@ -111,14 +111,17 @@ bool ImportExportCommands::RunImport(const ImportSource &source, bool askToClear
         BusyCursor busy(m_prompts);
         result = import();
     }
-    if (result.Failed())
+    bool told = result.Failed();
+    if (told)
         m_prompts.ShowError(result.Error);
-    if (source.csv && result.Refused > 0)
+    if (source.csv && result.Refused > 0) {
         m_prompts.ShowError(CSVRefusedMessage(result.Refused));
+        told = true;
+    }
     const TContactDataList &records = m_contacts.ContactDataList();
     if (records.size() == first) {
         // The book stays as it was.
-        if (!result.Failed())
+        if (!told)
             m_prompts.ShowError(u"No contact could be read from \"%1\" as %2."_s.arg(source.path, source.format));
         return true;
     }

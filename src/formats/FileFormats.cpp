@@ -1,5 +1,6 @@
 #include "formats/FileFormats.h"
 
+#include "contacts/BookClaim.h"
 #include "contacts/QorContacts.h"
 #include "formats/CsvLayouts.h"
 #include "formats/FileTransfers.h"
@@ -52,9 +53,13 @@ TransferResult ImportBookContacts(TQorContacts &contacts, const QString &path)
     return result;
 }
 
-// The chosen contacts as a book of their own, each a whole copy.
+// The chosen contacts as a book of their own, each a whole copy. A book
+// written over may be open, here or in another program, which keeps it.
 TransferResult ExportBookContacts(TQorContacts &contacts, const QString &path)
 {
+    BookClaim claim;
+    if (QFileInfo::exists(path) && !claim.Claim(path))
+        return TransferResult::Failure(claim.Problem());
     TQorContacts chosen;
     chosen.SetPrompts(contacts.Prompts());
     chosen.SetCategories(contacts.Categories());

@@ -27,6 +27,12 @@ int ContactsIn(const QString &csv)
     return book.ImportFromCSVFile(csv);
 }
 
+QByteArray OutlookHeader()
+{
+    QFile fixture(kOutlookFixture);
+    return fixture.open(QIODevice::ReadOnly) ? fixture.readLine() : QByteArray();
+}
+
 struct ImportExportFixture : MainWindowFixture
 {
     app::ImportExportCommands &Commands() { return window->ImportExport(); }
@@ -96,6 +102,8 @@ TEST_F(ImportExportFixture, AnImportThatGivesNothingChangesNothingAndSaysWhy)
          nothingRead.arg(dir.filePath("google-named.vcf"), "vCard (VCF File)")},
         {"a card named .csv", Write("card.csv", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Card;Vic\r\nEND:VCARD\r\n"),
          "ImportOutlookCSVFile", "The file header is not the expected one."},
+        {"a CSV file whose only record is refused", Write("refused.csv", OutlookHeader() + "\"Mr.\",\"Unbalanced\n"),
+         "ImportOutlookCSVFile", "1 contact(s) failed to be imported."},
     };
     prompts.answerYes = true; // clear the book first
     for (const auto &c : cases) {
@@ -109,7 +117,7 @@ TEST_F(ImportExportFixture, AnImportThatGivesNothingChangesNothingAndSaysWhy)
         EXPECT_EQ(prompts.errors, QStringList{c.said});
     }
     // The question came every time, with No preselected.
-    EXPECT_EQ(prompts.preselections, QList<UserPrompts::Choice>(5, UserPrompts::Choice::No));
+    EXPECT_EQ(prompts.preselections, QList<UserPrompts::Choice>(6, UserPrompts::Choice::No));
 }
 
 TEST_F(ImportExportFixture, CancelAtTheClearQuestionImportsNothing)
@@ -442,6 +450,21 @@ TEST_F(ImportExportFixture, ABooksContactsComeInAndTheChosenOnesGoOutAsABook)
     EXPECT_EQ(saved.ContactDataList()[1]->FirstName, "Cy");
     EXPECT_EQ(saved.ContactDataList()[1]->WorkIM, "xmpp Cy");
     EXPECT_EQ(saved.ContactDataList()[1]->WorkCoordinates, "2.35,48.85,0");
+
+    // Not over a book that is open, here or elsewhere.
+    const QByteArray before = [&] {
+        QFile book(Book("ann"));
+        return book.open(QIODevice::ReadOnly) ? book.readAll() : QByteArray();
+    }();
+    prompts.information.clear();
+    AnswerFiles(Book("ann"));
+    Export("ExportToContactsBookFile");
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors[0].contains("is in use by")) << prompts.errors[0].toStdString();
+    EXPECT_TRUE(prompts.information.isEmpty());
+    QFile book(Book("ann"));
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_EQ(book.readAll(), before);
 
     window->Commands().Undo();
     EXPECT_EQ(Column(0), QStringList{"Ann"});
