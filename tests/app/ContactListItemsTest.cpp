@@ -2,6 +2,8 @@
 #include "app/listview/ListItemsModel.h"
 #include "contacts/QorContacts.h"
 
+#include "fakes/RowName.h"
+
 #include <gtest/gtest.h>
 
 using namespace cardolin;
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                 riPerson, Qt::gray, "Unspecified"},
         RowCase{"ContactsIsBlack", [](TContactData &c) { Person(c, "", "Unspecified", {"Contacts"}); }, riPerson,
                 Qt::black, "Unspecified"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(BuildListItem, FillsTheColumnsAndKeepsTheIconWhenNoRuleApplies)
 {

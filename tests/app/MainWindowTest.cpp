@@ -1,3 +1,4 @@
+#include "fakes/RowName.h"
 #include "app/ErrorReportDialog.h"
 #include "app/SaveAsCommand.h"
 #include "fakes/Files.h"
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartupCase{"PathSplitAtBlanks", {"/media/my", "old", "books/bob.qcb"}, "bob", "3 contact(s)"},
                       StartupCase{"NotABook", {"notes.txt"}, "ann", "0 Contact(s)"},
                       StartupCase{"UnknownAccount", {"/tmp/zed.qcb"}, "ann", "0 Contact(s)"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(MainWindowFixture, TheFirstStartRecordsTheVersionAndUsesTheDefaults)
 {
@@ -181,9 +182,9 @@ TEST_F(MainWindowFixture, RefreshAndSwitchingAskBeforeChangesAreLost)
     SelectRow(0);
     Trigger(*window, "Delete1");
     prompts.answerYes = true;
-    auto *accounts = Child<QComboBox>("WindowsUserAccountComboBox");
-    accounts->setCurrentIndex(accounts->findText("bob"));
-    Q_EMIT accounts->activated(accounts->currentIndex());
+    auto *accountBox = Child<QComboBox>("WindowsUserAccountComboBox");
+    accountBox->setCurrentIndex(accountBox->findText("bob"));
+    Q_EMIT accountBox->activated(accountBox->currentIndex());
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(Column(0), QStringList{"Zed"});
     TQorContacts saved;

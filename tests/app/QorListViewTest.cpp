@@ -2,6 +2,8 @@
 
 #include "ModelCheck.h"
 
+#include "fakes/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderClickTest, ::testing::Values(
     HeaderCase{"ThirdClickAscendsAgain", {1, 1, 1}, 1, true, {"Joanna", "Bob", "Anna", "Hanna", "Carl"}},
     HeaderCase{"OtherColumnAscends", {1, 1, 0}, 0, true, {"Anna", "Bob", "Carl", "Hanna", "Joanna"}},
     HeaderCase{"EqualTextsKeepOrder", {0, 2}, 2, true, {"Joanna", "Bob", "Carl", "Anna", "Hanna"}}),
-    [](const ::testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+    RowName());
 // clang-format on
 
 TEST_F(ListViewTest, SelectionFollowsItsRowWhenSorted)

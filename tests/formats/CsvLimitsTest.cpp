@@ -2,6 +2,7 @@
 // end in a clear error or a bounded result, leave the book as it was, and keep
 // memory within a small multiple of the file's size.
 
+#include "fakes/RowName.h"
 #include "CsvTestSupport.h"
 
 #include "fakes/ChildMemory.h"
@@ -100,7 +101,7 @@ TEST_P(CsvLimits, EndsInAClearErrorOrABoundedResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileFiles, CsvLimits, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 // A file past the size limit is refused before a byte of it is read. The file
 // is sparse, so it costs no disk.

@@ -1,3 +1,4 @@
+#include "fakes/RowName.h"
 #include "CsvTestSupport.h"
 
 #include "formats/CsvLayout.h"
@@ -230,7 +231,7 @@ TEST_P(CsvRoundTrip, DatesSurviveInOtherLocales)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, CsvRoundTrip, ::testing::ValuesIn(kLayouts),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST(CsvHeaders, NamesAndCountsOfEveryLayout)
 {

@@ -1,3 +1,4 @@
+#include "fakes/RowName.h"
 #include "formats/FormatsFixture.h"
 
 #include "contacts/SerialDate.h"
@@ -101,6 +102,6 @@ TEST_P(FolderImport, VCardEveryCardOfEveryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(LineEnds, FolderImport, ::testing::ValuesIn(kLayouts),
-                         [](const ::testing::TestParamInfo<Layout> &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace

@@ -114,8 +114,8 @@ TEST_P(GoldenExport, WritesTheExpectedFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, GoldenExport, ::testing::ValuesIn(GoldenFolders()),
-                         [](const ::testing::TestParamInfo<std::string> &info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string> &row) {
+                             std::string name = row.param;
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });

@@ -13,11 +13,11 @@ using ImportEncoding = CsvTest;
 // it is valid UTF-8, else Windows-1252.
 TEST_F(ImportEncoding, EveryFormatReadsUtf8AndWindows1252WithoutByteOrderMark)
 {
-    using Import = int (TQorContacts::*)(const QString &);
+    using ImportOperation = int (TQorContacts::*)(const QString &);
     struct Case
     {
         const char *format;
-        Import import;
+        ImportOperation import;
         QString text;
     } const cases[] = {
         {"csv", &TQorContacts::ImportFromCSVFile, QString::fromUtf8("First Name,Last Name,Primary Email\r\nZoë,Ågren,z@x\r\n")},

@@ -142,11 +142,11 @@ ChildRun RunBounded(qint64 ceiling, unsigned seconds, const std::function<int()>
 // never ends (through a link) and a FIFO that nobody writes.
 TEST_F(ReadBounds, ImportsReadOnlyRegularFiles)
 {
-    using Import = int (TQorContacts::*)(const QString &);
+    using ImportOperation = int (TQorContacts::*)(const QString &);
     const struct
     {
         const char *what, *suffix;
-        Import import;
+        ImportOperation import;
         bool folder;
         QByteArray good; // a readable neighbour in the folder
     } imports[] = {
@@ -199,12 +199,12 @@ TEST_F(ReadBounds, TinyRecordsCostLittleBeyondTheirContacts)
         return book.AppendImportedContactDataList(std::move(made)) == kRecords ? 0 : 1;
     });
     ASSERT_TRUE(contactsAlone.finished);
-    using Import = int (TQorContacts::*)(const QString &);
+    using ImportOperation = int (TQorContacts::*)(const QString &);
     const struct
     {
         const char *what, *name;
         QByteArray header, record;
-        Import import;
+        ImportOperation import;
     } files[] = {
         {"vCard", "tiny.vcf", {}, "BEGIN:VCARD\r\nN:a\r\nEND:VCARD\r\n", &TQorContacts::ImportFromvCardFile},
         {"LDIF", "tiny.ldif", {}, "dn: sn=a\nsn: a\n\n", &TQorContacts::ImportFromLDIFFile},

@@ -46,12 +46,12 @@ TEST_F(HostileService, SlowDripMeetsTheOverallDeadline)
     timing.requestIdleMs = 1000;
     timing.requestDeadlineMs = 1500;
     book.SetGoogleServiceTiming(timing);
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer elapsed;
+    elapsed.start();
     const ChildRun run = RunInChildWithin(60, [&] { return book.ImportFromGoogleContactsService() == 0 ? 1 : 0; });
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_LT(elapsed.elapsed(), 15000);
 }
 
 // A service that keeps handing out full pages with a next page token: the

@@ -1,5 +1,7 @@
 #include "support/BreakApart.h"
 
+#include "fakes/RowName.h"
+
 #include <gtest/gtest.h>
 
 using cardolin::TQorBreakApart;
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTest, testing::Values(
     SplitCase{"EmptyQuotedKept", u"a,\"\",b", u",", true, false, true, L({u"a", u"", u"b"})},
     SplitCase{"OpeningPieceLast", u"a,\"b", u",", true, false, true, L({u"a", u"\"b"})},
     SplitCase{"QuotedSpanOfThree", u"\"1,2,3\",4", u",", true, false, true, L({u"1,2,3", u"4"})}),
-    [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+    RowName());
 // clang-format on
 
 struct JoinCase

@@ -1,5 +1,7 @@
 #include "support/FindFolding.h"
 
+#include "fakes/RowName.h"
+
 #include <gtest/gtest.h>
 
 using namespace cardolin;
@@ -40,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListTextsContainTest, testing::Values(
     FindCase{"CaseSensitive", u"jose", u"JOSE", Exact, false},
     FindCase{"CaseSensitiveFold", u"Jose", u"Jos\u00e9", Exact | Fold, true},
     FindCase{"EmptyTextNeverTheOnlyMatch", u"zzz", u"", Fold, false}),
-    [](const testing::TestParamInfo<FindCase> &info) { return std::string(info.param.name); });
+    RowName());
 // clang-format on
 
 TEST(NormalizeFindTextTest, CyrillicCapitalsFoldSmallOnesStay)

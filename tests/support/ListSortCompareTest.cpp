@@ -1,5 +1,7 @@
 #include "support/ListSortCompare.h"
 
+#include "fakes/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareListTextsTest, testing::Values(
     CompareCase{"TextCollates", "en_US", u"\u00e9clair", u"Zebra", -1},
     CompareCase{"DashedDates", "sv_SE", u"2024-01-31", u"2023-12-01", 1},
     CompareCase{"CommaDecimals", "sv_SE", u"2,5", u"10", -1}),
-    [](const testing::TestParamInfo<CompareCase> &info) { return std::string(info.param.name); });
+    RowName());
 // clang-format on
 
 TEST(ListSortKeyTest, KeysOrderAsTextsCompare)

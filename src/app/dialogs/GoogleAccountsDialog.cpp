@@ -101,11 +101,11 @@ std::vector<TGoogleAccountData> GoogleAccountsDialog::Accounts() const
     return rows;
 }
 
-int GoogleAccountsDialog::AddRow(std::unique_ptr<TGoogleAccountData> data)
+int GoogleAccountsDialog::AddRow(std::unique_ptr<TGoogleAccountData> entry)
 {
     TListItem item;
-    item.Data = data.get();
-    m_data.push_back(std::move(data));
+    item.Data = entry.get();
+    m_data.push_back(std::move(entry));
     const int row = m_list->Items().AddItem(std::move(item));
     ShowRow(row);
     return row;
@@ -114,8 +114,8 @@ int GoogleAccountsDialog::AddRow(std::unique_ptr<TGoogleAccountData> data)
 void GoogleAccountsDialog::ShowRow(int row)
 {
     TListItem item = m_list->Items().Item(row);
-    const TGoogleAccountData &data = DataOf(item);
-    item.Texts = {data.GoogleAccount, data.GoogleGeocodingKey, TokenText(data)};
+    const TGoogleAccountData &entry = DataOf(item);
+    item.Texts = {entry.GoogleAccount, entry.GoogleGeocodingKey, TokenText(entry)};
     m_list->Items().SetItem(row, std::move(item));
 }
 
@@ -148,8 +148,8 @@ void GoogleAccountsDialog::Add1Click()
             found = row;
     if (found < 0)
         found = AddRow(std::make_unique<TGoogleAccountData>());
-    TGoogleAccountData &data = DataOf(m_list->Items().Item(found));
-    data = {account, m_keyEdit->text(), QString()};
+    TGoogleAccountData &entry = DataOf(m_list->Items().Item(found));
+    entry = {account, m_keyEdit->text(), QString()};
     ShowRow(found);
 }
 
@@ -162,7 +162,7 @@ void GoogleAccountsDialog::Delete1Click()
     for (int row : rows)
         gone.push_back(m_list->Items().Item(row).Data);
     m_list->Items().RemoveItems(rows);
-    std::erase_if(m_data, [&](const auto &data) { return std::ranges::find(gone, data.get()) != gone.end(); });
+    std::erase_if(m_data, [&](const auto &entry) { return std::ranges::find(gone, entry.get()) != gone.end(); });
     m_accountEdit->clear();
 }
 
@@ -178,9 +178,9 @@ void GoogleAccountsDialog::RowClicked(int row)
 {
     if (row < 0 || row >= m_list->Items().Count())
         return;
-    const TGoogleAccountData &data = DataOf(m_list->Items().Item(row));
-    m_accountEdit->setText(data.GoogleAccount);
-    m_keyEdit->setText(data.GoogleGeocodingKey);
+    const TGoogleAccountData &entry = DataOf(m_list->Items().Item(row));
+    m_accountEdit->setText(entry.GoogleAccount);
+    m_keyEdit->setText(entry.GoogleGeocodingKey);
 }
 
 } // namespace cardolin::app

@@ -44,7 +44,7 @@ public:
     QMenu *PopupMenu() const { return m_menu; }
 
 private:
-    int AddRow(std::unique_ptr<TGoogleAccountData> data);
+    int AddRow(std::unique_ptr<TGoogleAccountData> entry);
     void ShowRow(int row);
     QList<int> SelectedRows() const;
     void UpdateMenu();

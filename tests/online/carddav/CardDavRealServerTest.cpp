@@ -123,8 +123,8 @@ TEST_P(RealServer, CardsGoUpAndComeBack)
 
 INSTANTIATE_TEST_SUITE_P(Servers, RealServer,
                          ::testing::Values(RunningDavServer::Kind::Radicale, RunningDavServer::Kind::Xandikos),
-                         [](const auto &info) {
-                             return info.param == RunningDavServer::Kind::Radicale ? "Radicale" : "Xandikos";
+                         [](const auto &row) {
+                             return row.param == RunningDavServer::Kind::Radicale ? "Radicale" : "Xandikos";
                          });
 
 } // namespace

@@ -334,9 +334,9 @@ std::vector<Param> AllParams()
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerContractTest, ::testing::ValuesIn(AllParams()),
-                         [](const ::testing::TestParamInfo<Param> &info) {
-                             return std::string(info.param.kind == Kind::Radicale ? "Radicale_" : "Xandikos_")
-                                    + info.param.test->name;
+                         [](const ::testing::TestParamInfo<Param> &row) {
+                             return std::string(row.param.kind == Kind::Radicale ? "Radicale_" : "Xandikos_")
+                                    + row.param.test->name;
                          });
 
 // What a program the user already has makes of the cards: vdirsyncer copies the
@@ -415,8 +415,8 @@ TEST_P(OtherClientsTest, VdirsyncerAndKhardReadWhatWasWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, OtherClientsTest, ::testing::Values(Kind::Radicale, Kind::Xandikos),
-                         [](const ::testing::TestParamInfo<Kind> &info) {
-                             return std::string(info.param == Kind::Radicale ? "Radicale" : "Xandikos");
+                         [](const ::testing::TestParamInfo<Kind> &row) {
+                             return std::string(row.param == Kind::Radicale ? "Radicale" : "Xandikos");
                          });
 
 } // namespace

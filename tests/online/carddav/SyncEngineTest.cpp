@@ -1,3 +1,4 @@
+#include "fakes/RowName.h"
 #include "online/carddav/EngineFixture.h"
 
 #include <functional>
@@ -148,7 +149,7 @@ TEST_P(ChangeTest, GoesToTheOtherSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, ChangeTest, ::testing::ValuesIn(kChanges),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(EngineTest, SameFieldChangedOnBothSidesKeepsTheServersValueAndSaysSo)
 {

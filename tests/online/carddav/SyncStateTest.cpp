@@ -1,3 +1,4 @@
+#include "fakes/RowName.h"
 #include "online/carddav/EngineFixture.h"
 #include "online/carddav/SyncState.h"
 
@@ -104,7 +105,7 @@ TEST_P(DamagedStateTest, StopsTheRunWithAClearErrorAndChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStateTest, ::testing::ValuesIn(kDamaged),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         RowName());
 
 } // namespace
 } // namespace cardolin::testing
