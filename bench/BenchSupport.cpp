@@ -35,8 +35,7 @@ double ReferenceSeconds(const QString &program, const QStringList &arguments, in
         QElapsedTimer timer;
         timer.start();
         process.start(program, arguments);
-        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0)
+        if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
             return 0;
         times.push_back(Seconds(timer));
     }
@@ -81,10 +80,14 @@ void GoalTable::Row(const QString &label, double value, const char *unit, double
                     const QString &referenceName)
 {
     const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 3;
-    QString line = QStringLiteral("  %1 %2 %3").arg(label, -34).arg(value, 9, 'f', decimals).arg(QLatin1StringView(unit), -2);
+    QString line =
+        QStringLiteral("  %1 %2 %3").arg(label, -34).arg(value, 9, 'f', decimals).arg(QLatin1StringView(unit), -2);
     if (limit > 0) {
         const bool met = value <= limit;
-        line += QStringLiteral("   goal <= %1 %2 %3").arg(limit).arg(QLatin1StringView(unit)).arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"), -6);
+        line += QStringLiteral("   goal <= %1 %2 %3")
+                    .arg(limit)
+                    .arg(QLatin1StringView(unit))
+                    .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"), -6);
         if (!met)
             ++m_missed;
     }

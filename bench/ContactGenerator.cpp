@@ -73,18 +73,17 @@ const std::vector<Region> &Regions()
 {
     static const std::vector<Region> regions = [] {
         std::vector<Region> r;
-        r.push_back({Utf8List({"James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael", "Linda",
-                               "David", "Elizabeth", "Chloë", "Zoë", "Renée", "Bob", "Ann"}),
-                     Utf8List({"Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis",
-                               "O'Brien", "McAllister", "Nguyen", "Van der Berg"}),
+        r.push_back({Utf8List({"James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael", "Linda", "David",
+                               "Elizabeth", "Chloë", "Zoë", "Renée", "Bob", "Ann"}),
+                     Utf8List({"Smith", "Johnson", "Williams", "Brown", "Jones", "Garcia", "Miller", "Davis", "O'Brien",
+                               "McAllister", "Nguyen", "Van der Berg"}),
                      QStringLiteral("United States"), Utf8List({"Seattle", "Austin", "Boston", "Chicago", "Denver"}),
                      Utf8List({"WA", "TX", "MA", "IL", "CO"}),
                      Utf8List({"# Main St", "# Pine Ave", "# Lakeview Dr", "# Martin Luther King Jr Blvd"}),
                      QStringLiteral("+1"), QStringLiteral("example.com"), 5, 30});
-        r.push_back({Utf8List({"François", "Hélène", "Jérôme", "Céline", "Amélie", "Noël", "Gaëlle", "Loïc",
-                               "Éloïse", "Thérèse"}),
-                     Utf8List({"Lefèvre", "Dupré", "Bérenger", "Moreau", "Girard", "Rousseau", "Lemaître",
-                               "D'Arcy"}),
+        r.push_back({Utf8List({"François", "Hélène", "Jérôme", "Céline", "Amélie", "Noël", "Gaëlle", "Loïc", "Éloïse",
+                               "Thérèse"}),
+                     Utf8List({"Lefèvre", "Dupré", "Bérenger", "Moreau", "Girard", "Rousseau", "Lemaître", "D'Arcy"}),
                      QStringLiteral("France"), Utf8List({"Lyon", "Paris", "Nantes", "Besançon", "Orléans"}),
                      Utf8List({"Rhône", "Île-de-France", "Loire-Atlantique", "Doubs", "Loiret"}),
                      Utf8List({"# rue de la République", "# avenue des Champs-Élysées", "# quai Saint-Honoré"}),
@@ -101,19 +100,19 @@ const std::vector<Region> &Regions()
                      Utf8List({"Andalucía", "Galicia", "Castilla y León"}),
                      Utf8List({"Calle de Alcalá, #", "Avenida de la Constitución, #", "Plaza Mayor, #"}),
                      QStringLiteral("+34"), QStringLiteral("ejemplo.es"), 5, 10});
-        r.push_back({Utf8List({"Łukasz", "Małgorzata", "Paweł", "Agnieszka", "Wojciech", "Józef", "Żaneta"}),
-                     Utf8List({"Kowalski", "Wiśniewska", "Wójcik", "Kamiński", "Lewandowska", "Dąbrowski",
-                               "Szymańska"}),
-                     QStringLiteral("Polska"), Utf8List({"Łódź", "Kraków", "Gdańsk", "Wrocław", "Poznań"}),
-                     Utf8List({"łódzkie", "małopolskie", "pomorskie"}),
-                     Utf8List({"ul. Świętokrzyska #", "ul. Piotrkowska #", "al. Jerozolimskie #"}),
-                     QStringLiteral("+48"), QStringLiteral("przyklad.pl"), 5, 6});
+        r.push_back(
+            {Utf8List({"Łukasz", "Małgorzata", "Paweł", "Agnieszka", "Wojciech", "Józef", "Żaneta"}),
+             Utf8List({"Kowalski", "Wiśniewska", "Wójcik", "Kamiński", "Lewandowska", "Dąbrowski", "Szymańska"}),
+             QStringLiteral("Polska"), Utf8List({"Łódź", "Kraków", "Gdańsk", "Wrocław", "Poznań"}),
+             Utf8List({"łódzkie", "małopolskie", "pomorskie"}),
+             Utf8List({"ul. Świętokrzyska #", "ul. Piotrkowska #", "al. Jerozolimskie #"}), QStringLiteral("+48"),
+             QStringLiteral("przyklad.pl"), 5, 6});
         r.push_back({Utf8List({"Иван", "Анна", "Дмитрий", "Ольга", "Сергей", "Наталья", "Алексей"}),
                      Utf8List({"Иванов", "Смирнова", "Кузнецов", "Попова", "Соколов", "Лебедева"}),
                      QStringLiteral("Россия"), Utf8List({"Москва", "Санкт-Петербург", "Казань", "Новосибирск"}),
                      Utf8List({"Московская область", "Татарстан"}),
-                     Utf8List({"ул. Тверская, д. #", "Невский пр., д. #", "ул. Баумана, д. #"}),
-                     QStringLiteral("+7"), QStringLiteral("primer.ru"), 6, 6});
+                     Utf8List({"ул. Тверская, д. #", "Невский пр., д. #", "ул. Баумана, д. #"}), QStringLiteral("+7"),
+                     QStringLiteral("primer.ru"), 6, 6});
         r.push_back({Utf8List({"Γιώργος", "Μαρία", "Δημήτρης", "Ελένη", "Νίκος", "Σοφία"}),
                      Utf8List({"Παπαδόπουλος", "Οικονόμου", "Γεωργίου", "Νικολάου", "Καραγιάννη"}),
                      QStringLiteral("Ελλάδα"), Utf8List({"Αθήνα", "Θεσσαλονίκη", "Πάτρα"}),
@@ -124,26 +123,23 @@ const std::vector<Region> &Regions()
                      Utf8List({"東京都", "大阪市", "京都市", "札幌市"}), Utf8List({"関東", "関西", "北海道"}),
                      Utf8List({"千代田区丸の内1-#", "中央区銀座4-#", "北区梅田3-#"}), QStringLiteral("+81"),
                      QStringLiteral("rei.jp"), 7, 5});
-        r.push_back({Utf8List({"伟", "芳", "娜", "秀英", "敏", "静"}),
-                     Utf8List({"王", "李", "张", "刘", "陈", "杨"}), QStringLiteral("中国"),
-                     Utf8List({"北京", "上海", "广州", "深圳"}), Utf8List({"北京市", "上海市", "广东省"}),
-                     Utf8List({"朝阳区建国路#号", "浦东新区世纪大道#号"}), QStringLiteral("+86"),
-                     QStringLiteral("shili.cn"), 6, 5});
+        r.push_back({Utf8List({"伟", "芳", "娜", "秀英", "敏", "静"}), Utf8List({"王", "李", "张", "刘", "陈", "杨"}),
+                     QStringLiteral("中国"), Utf8List({"北京", "上海", "广州", "深圳"}),
+                     Utf8List({"北京市", "上海市", "广东省"}), Utf8List({"朝阳区建国路#号", "浦东新区世纪大道#号"}),
+                     QStringLiteral("+86"), QStringLiteral("shili.cn"), 6, 5});
         r.push_back({Utf8List({"Nguyễn Văn", "Trần Thị", "Phạm Minh", "Lê Thu", "Hoàng Anh"}),
                      Utf8List({"Nguyễn", "Trần", "Lê", "Phạm", "Hoàng", "Vũ"}), QStringLiteral("Việt Nam"),
                      Utf8List({"Hà Nội", "Hồ Chí Minh", "Đà Nẵng", "Huế"}), Utf8List({"Hà Nội", "Thừa Thiên Huế"}),
-                     Utf8List({"# Đường Lê Lợi", "# Phố Hàng Bạc"}), QStringLiteral("+84"),
-                     QStringLiteral("vidu.vn"), 6, 3});
-        r.push_back({Utf8List({"محمد", "فاطمة", "أحمد", "ليلى", "يوسف"}),
-                     Utf8List({"العلي", "حداد", "الخطيب", "منصور"}), QStringLiteral("مصر"),
-                     Utf8List({"القاهرة", "الإسكندرية", "الجيزة"}), Utf8List({"القاهرة", "الإسكندرية"}),
-                     Utf8List({"# شارع التحرير", "# شارع الهرم"}), QStringLiteral("+20"),
-                     QStringLiteral("mithal.eg"), 5, 2});
-        r.push_back({Utf8List({"דוד", "שרה", "יוסף", "רחל", "נועה"}),
-                     Utf8List({"כהן", "לוי", "מזרחי", "פרץ", "ביטון"}), QStringLiteral("ישראל"),
-                     Utf8List({"תל אביב", "ירושלים", "חיפה"}), Utf8List({"מחוז תל אביב", "מחוז חיפה"}),
-                     Utf8List({"רחוב הרצל #", "שדרות רוטשילד #"}), QStringLiteral("+972"),
-                     QStringLiteral("dugma.il"), 7, 2});
+                     Utf8List({"# Đường Lê Lợi", "# Phố Hàng Bạc"}), QStringLiteral("+84"), QStringLiteral("vidu.vn"),
+                     6, 3});
+        r.push_back(
+            {Utf8List({"محمد", "فاطمة", "أحمد", "ليلى", "يوسف"}), Utf8List({"العلي", "حداد", "الخطيب", "منصور"}),
+             QStringLiteral("مصر"), Utf8List({"القاهرة", "الإسكندرية", "الجيزة"}), Utf8List({"القاهرة", "الإسكندرية"}),
+             Utf8List({"# شارع التحرير", "# شارع الهرم"}), QStringLiteral("+20"), QStringLiteral("mithal.eg"), 5, 2});
+        r.push_back({Utf8List({"דוד", "שרה", "יוסף", "רחל", "נועה"}), Utf8List({"כהן", "לוי", "מזרחי", "פרץ", "ביטון"}),
+                     QStringLiteral("ישראל"), Utf8List({"תל אביב", "ירושלים", "חיפה"}),
+                     Utf8List({"מחוז תל אביב", "מחוז חיפה"}), Utf8List({"רחוב הרצל #", "שדרות רוטשילד #"}),
+                     QStringLiteral("+972"), QStringLiteral("dugma.il"), 7, 2});
         r.push_back({Utf8List({"राज", "प्रिया", "अमित", "सुनीता", "Arjun", "Priya", "Rahul"}),
                      Utf8List({"शर्मा", "पटेल", "Sharma", "Patel", "Iyer", "Reddy"}), QStringLiteral("India"),
                      Utf8List({"Mumbai", "Bengaluru", "नई दिल्ली", "Chennai"}),
@@ -167,17 +163,18 @@ struct Vocabulary
                                       "株式会社サンプル", "ООО «Ромашка»", "Blue Sky \"Consulting\"", "Initech",
                                       "Globex", "Café Ñandú S.L.", "Zakład Usług Różnych", "Θάλασσα Α.Ε."});
     QStringList departments = Utf8List({"R&D", "Sales", "Accounting", "Ventes", "Einkauf", "IT", "Legal"});
-    QStringList jobTitles = Utf8List({"Engineer", "Manager", "Directrice", "Geschäftsführer", "Consultant",
-                                      "Sales Rep", "CTO", "Buchhalterin", "Менеджер", "Architect"});
+    QStringList jobTitles = Utf8List({"Engineer", "Manager", "Directrice", "Geschäftsführer", "Consultant", "Sales Rep",
+                                      "CTO", "Buchhalterin", "Менеджер", "Architect"});
     QStringList roles = Utf8List({"Lead", "Contact", "Decision maker", "Assistant"});
     QStringList significantOthers = Utf8List({"Sam", "Alex", "Ханна", "Chiara", "Jürgen", "María José"});
     QStringList locations = Utf8List({"Head office", "Flat", "Lake house", "Branch 2", "Chez les parents"});
-    QStringList categories = Utf8List({"Family", "Friends", "Coworkers", "Clients", "Suppliers", "Golf club",
-                                       "Família", "Коллеги", "Voisins", "VIP", "School", "Book club", "Ärzte",
-                                       "Starred", "Favorites", "同僚"});
-    QStringList keywords = Utf8List({"golf", "VIP", "newsletter", "christmas card", "vegetarian", "Obsolete", "ski",
-                                     "tennis", "board", "investor", "alumni", "Weihnachtskarte", "подарок",
-                                     "要跟进", "wine", "chess", "volunteer", "speaker", "press", "mentor"});
+    QStringList categories =
+        Utf8List({"Family", "Friends", "Coworkers", "Clients", "Suppliers", "Golf club", "Família", "Коллеги",
+                  "Voisins", "VIP", "School", "Book club", "Ärzte", "Starred", "Favorites", "同僚"});
+    QStringList keywords =
+        Utf8List({"golf",   "VIP",   "newsletter", "christmas card", "vegetarian",      "Obsolete", "ski",
+                  "tennis", "board", "investor",   "alumni",         "Weihnachtskarte", "подарок",  "要跟进",
+                  "wine",   "chess", "volunteer",  "speaker",        "press",           "mentor"});
     QStringList noteLines = Utf8List({
         "Call after 6 pm, prefers e-mail.",
         "Allergic to peanuts & shellfish.",
@@ -238,8 +235,8 @@ struct AddressFields
 {
     QString TContactData::*street, TContactData::*poBox, TContactData::*city, TContactData::*postalCode,
         TContactData::*state, TContactData::*country, TContactData::*coordinates, TContactData::*phone,
-        TContactData::*fax, TContactData::*mobile, TContactData::*pager, TContactData::*email,
-        TContactData::*im, TContactData::*website, TContactData::*location;
+        TContactData::*fax, TContactData::*mobile, TContactData::*pager, TContactData::*email, TContactData::*im,
+        TContactData::*website, TContactData::*location;
     TDateTime TContactData::*coordinatesUpdated;
 };
 
@@ -251,14 +248,13 @@ const AddressFields kAddress[3] = {
      &TContactData::WorkCoordinatesUpdated},
     {&TContactData::HomeStreet, &TContactData::HomePOBox, &TContactData::HomeCity, &TContactData::HomePostalCode,
      &TContactData::HomeStateProvince, &TContactData::HomeCountryRegion, &TContactData::HomeCoordinates,
-     &TContactData::HomePhone, &TContactData::HomeFax, &TContactData::PersonalMobilePhone,
-     &TContactData::PersonalPager, &TContactData::PersonalEmail, &TContactData::PersonalIM,
-     &TContactData::PersonalWebsite, &TContactData::HomeLocation, &TContactData::HomeCoordinatesUpdated},
-    {&TContactData::OtherStreet, &TContactData::OtherPOBox, &TContactData::OtherCity,
-     &TContactData::OtherPostalCode, &TContactData::OtherStateProvince, &TContactData::OtherCountryRegion,
-     &TContactData::OtherCoordinates, &TContactData::OtherPhone, &TContactData::OtherFax,
-     &TContactData::OtherMobilePhone, &TContactData::OtherPager, &TContactData::OtherEmail,
-     &TContactData::OtherIM, &TContactData::OtherWebsite, &TContactData::OtherLocation,
+     &TContactData::HomePhone, &TContactData::HomeFax, &TContactData::PersonalMobilePhone, &TContactData::PersonalPager,
+     &TContactData::PersonalEmail, &TContactData::PersonalIM, &TContactData::PersonalWebsite,
+     &TContactData::HomeLocation, &TContactData::HomeCoordinatesUpdated},
+    {&TContactData::OtherStreet, &TContactData::OtherPOBox, &TContactData::OtherCity, &TContactData::OtherPostalCode,
+     &TContactData::OtherStateProvince, &TContactData::OtherCountryRegion, &TContactData::OtherCoordinates,
+     &TContactData::OtherPhone, &TContactData::OtherFax, &TContactData::OtherMobilePhone, &TContactData::OtherPager,
+     &TContactData::OtherEmail, &TContactData::OtherIM, &TContactData::OtherWebsite, &TContactData::OtherLocation,
      &TContactData::OtherCoordinatesUpdated},
 };
 
@@ -286,7 +282,8 @@ QString Initials(const TContactData &contact)
 
 // ---- contacts -----------------------------------------------------------------
 
-ContactGenerator::ContactGenerator(std::uint64_t seed) : m_random(seed) {}
+ContactGenerator::ContactGenerator(std::uint64_t seed) : m_random(seed)
+{}
 
 TContactData *ContactGenerator::AddContacts(TQorContacts &contacts, int count)
 {
@@ -411,7 +408,7 @@ namespace {
 QString MadeUpSurname(int number)
 {
     static const char16_t *const syllables[] = {u"ka", u"lo", u"mi", u"ra", u"ta", u"ne", u"so", u"vu",
-                                                 u"de", u"pi", u"gu", u"ze", u"bo", u"fa", u"hi", u"ju"};
+                                                u"de", u"pi", u"gu", u"ze", u"bo", u"fa", u"hi", u"ju"};
     QString word;
     do {
         word += QString::fromUtf16(syllables[number % 16]);
@@ -455,8 +452,8 @@ void ContactGenerator::FillAddress(TContactData &contact, int kind)
     contact.*a.state = r.PickOrEmpty(0.6, region.states);
     contact.*a.country = r.Chance(0.8) ? region.country : QString();
     if (r.Chance(0.2)) {
-        contact.*a.coordinates = QStringLiteral("%1,%2,0")
-                                     .arg(QString::number(r.Between(-1800000, 1800000) / 10000.0, 'f', 4),
+        contact.*a.coordinates =
+            QStringLiteral("%1,%2,0").arg(QString::number(r.Between(-1800000, 1800000) / 10000.0, 'f', 4),
                                           QString::number(r.Between(-900000, 900000) / 10000.0, 'f', 4));
         contact.*a.coordinatesUpdated = RandomStamp(DateToSerial(QDate(2015, 1, 1)));
     }
@@ -485,14 +482,10 @@ QString ContactGenerator::Street()
     switch (r.Below(10)) {
     case 0:
     case 1:
-    case 2:
-        return street + QLatin1Char(';') + second;
-    case 3:
-        return street + QLatin1Char('\n') + second;
-    case 4:
-        return street + QStringLiteral("\r\n") + second + QStringLiteral("\nBuilding B");
-    default:
-        return street;
+    case 2: return street + QLatin1Char(';') + second;
+    case 3: return street + QLatin1Char('\n') + second;
+    case 4: return street + QStringLiteral("\r\n") + second + QStringLiteral("\nBuilding B");
+    default: return street;
     }
 }
 

@@ -22,7 +22,7 @@ public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
 
     std::uint64_t Next();
-    int Below(int bound); // [0, bound)
+    int Below(int bound);           // [0, bound)
     int Between(int low, int high); // [low, high]
     bool Chance(double probability);
     const QString &Pick(const QStringList &items) { return items[Below(int(items.size()))]; }

@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <optional>
 
-
 namespace cardolin::bench {
 namespace {
 
@@ -199,13 +198,12 @@ int Drive(const QStringList &arguments)
     bool ok = true;
     for (int size : sizes)
         ok = MeasureBook(table, QStringLiteral("%L1 contacts"),
-                         {QStringLiteral("--generate"), QString::number(size), path}, path, runs,
-                         size == kGoalCount)
+                         {QStringLiteral("--generate"), QString::number(size), path}, path, runs, size == kGoalCount)
              && ok;
     if (bigMiB > 0)
         ok = MeasureBook(table, QStringLiteral("%1 MiB book (%L2 contacts)").arg(bigMiB),
-                         {QStringLiteral("--generate-bytes"), QString::number(qint64(bigMiB) << 20), path}, path,
-                         runs, false)
+                         {QStringLiteral("--generate-bytes"), QString::number(qint64(bigMiB) << 20), path}, path, runs,
+                         false)
              && ok;
     const int missed = table.Finish();
     return ok ? missed : 1;

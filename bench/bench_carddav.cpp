@@ -52,7 +52,8 @@ Measured Timed(const QString &program, const QStringList &arguments, const QProc
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("/usr/bin/time"), QStringList{QStringLiteral("-v"), QStringLiteral("-o"), report, program} + arguments);
+    process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-v"), QStringLiteral("-o"), report, program} + arguments);
     Measured measured;
     if (!process.waitForFinished(1800000))
         return measured;
@@ -65,7 +66,8 @@ Measured Timed(const QString &program, const QStringList &arguments, const QProc
         QRegularExpression(QStringLiteral(R"(Elapsed \(wall clock\) time.*: (?:(\d+):)?(\d+):([\d.]+))")).match(text);
     const QRegularExpressionMatch peak =
         QRegularExpression(QStringLiteral(R"(Maximum resident set size \(kbytes\): (\d+))")).match(text);
-    measured.seconds = wall.captured(1).toDouble() * 3600 + wall.captured(2).toDouble() * 60 + wall.captured(3).toDouble();
+    measured.seconds =
+        wall.captured(1).toDouble() * 3600 + wall.captured(2).toDouble() * 60 + wall.captured(3).toDouble();
     measured.peakMiB = peak.captured(1).toDouble() / 1024;
     measured.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return measured;
@@ -190,15 +192,13 @@ struct Run
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
         // No keyring: the password goes to the settings file of this run.
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bench-bus"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=/nonexistent/bench-bus"));
         environment.insert(QStringLiteral("CARDOLIN_CARDDAV_PASSWORD"), kPassword);
         QDir().mkpath(dir.filePath(QStringLiteral("home")));
     }
 
-    Measured Cli(const QStringList &arguments)
-    {
-        return Timed(QStringLiteral(QUILLET_CLI), arguments, environment);
-    }
+    Measured Cli(const QStringList &arguments) { return Timed(QStringLiteral(QUILLET_CLI), arguments, environment); }
 
     Measured Vdirsyncer(const QStringList &arguments)
     {
@@ -234,10 +234,10 @@ int Bench(int count)
             return 2;
         }
     }
-    const Measured added = run.Cli({QStringLiteral("carddav"), QStringLiteral("accounts"), QStringLiteral("add"),
-                                    QStringLiteral("bench"), QStringLiteral("--url"), run.server.Url(),
-                                    QStringLiteral("--user"), kUser, QStringLiteral("--addressbook"),
-                                    QStringLiteral("cardolin")});
+    const Measured added =
+        run.Cli({QStringLiteral("carddav"), QStringLiteral("accounts"), QStringLiteral("add"), QStringLiteral("bench"),
+                 QStringLiteral("--url"), run.server.Url(), QStringLiteral("--user"), kUser,
+                 QStringLiteral("--addressbook"), QStringLiteral("cardolin")});
     if (!run.Report(QStringLiteral("carddav accounts add"), added))
         return 2;
     const QStringList sync{QStringLiteral("carddav"), QStringLiteral("sync")};
@@ -247,7 +247,8 @@ int Bench(int count)
     const int before = run.server.Requests();
     const Measured unchanged = run.Cli(sync + QStringList{up} + account);
     const int requests = run.server.Requests() - before;
-    if (!run.Report(QStringLiteral("first sync"), first) || !run.Report(QStringLiteral("sync into an empty book"), fromServer)
+    if (!run.Report(QStringLiteral("first sync"), first)
+        || !run.Report(QStringLiteral("sync into an empty book"), fromServer)
         || !run.Report(QStringLiteral("no-change sync"), unchanged))
         return 2;
 
@@ -272,11 +273,11 @@ int Bench(int count)
                         .arg(cards)
                         .arg(LoadAverage()));
     const QString vdirsyncer = QStringLiteral("vdirsyncer");
-    run.table.Row(QStringLiteral("first sync, book to server"), first.seconds, "s",
-                  yardstick ? vdirFirst.seconds : 0, yardstick ? vdirFirst.seconds : 0, vdirsyncer);
+    run.table.Row(QStringLiteral("first sync, book to server"), first.seconds, "s", yardstick ? vdirFirst.seconds : 0,
+                  yardstick ? vdirFirst.seconds : 0, vdirsyncer);
     run.table.Row(QStringLiteral("  peak memory"), first.peakMiB, "MiB");
-    run.table.Row(QStringLiteral("first sync, server to empty book"), fromServer.seconds, "s",
-                  0, yardstick ? vdirFirst.seconds : 0, vdirsyncer);
+    run.table.Row(QStringLiteral("first sync, server to empty book"), fromServer.seconds, "s", 0,
+                  yardstick ? vdirFirst.seconds : 0, vdirsyncer);
     run.table.Row(QStringLiteral("  peak memory"), fromServer.peakMiB, "MiB");
     run.table.Row(QStringLiteral("no-change sync"), unchanged.seconds, "s",
                   yardstick ? qMin(kNoChangeGoalSeconds, vdirUnchanged.seconds / 2) : kNoChangeGoalSeconds,

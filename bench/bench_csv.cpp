@@ -45,8 +45,7 @@ const Layout kLayouts[] = {
     {"nokia", &TQorContacts::ExportToNokiaCSVFile, &TQorContacts::ImportFromNokiaCSVFile},
     {"yahoo", &TQorContacts::ExportToYahooCSVFile, &TQorContacts::ImportFromYahooCSVFile},
     {"blackberry", &TQorContacts::ExportToBlackBerryCSVFile, &TQorContacts::ImportFromBlackBerryCSVFile},
-    {"google-contacts", &TQorContacts::ExportToGoogleContactsCSVFile,
-     &TQorContacts::ImportFromGoogleContactsCSVFile},
+    {"google-contacts", &TQorContacts::ExportToGoogleContactsCSVFile, &TQorContacts::ImportFromGoogleContactsCSVFile},
     {"thunderbird", &TQorContacts::ExportToThunderbirdCSVFile, &TQorContacts::ImportFromThunderbirdCSVFile},
 };
 

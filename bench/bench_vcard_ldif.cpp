@@ -60,11 +60,9 @@ int ProfileImport(const QString &path, int runs)
 {
     int count = 0;
     const bool ldif = path.endsWith(QLatin1StringView(".ldif"));
-    const double seconds = Median(runs, [&](TQorContacts &t) {
-        return ldif ? t.ImportFromLDIFFile(path) : t.ImportFromvCardFile(path);
-    }, count);
-    std::printf("%d contacts, median %.3f s, %.3f s of processor time per run\n", count, seconds,
-                CpuSeconds() / runs);
+    const double seconds = Median(
+        runs, [&](TQorContacts &t) { return ldif ? t.ImportFromLDIFFile(path) : t.ImportFromvCardFile(path); }, count);
+    std::printf("%d contacts, median %.3f s, %.3f s of processor time per run\n", count, seconds, CpuSeconds() / runs);
     return 0;
 }
 
@@ -106,8 +104,8 @@ int main(int argc, char **argv)
     table.Title(QStringLiteral("Exports (one run each)"));
     table.Row(QStringLiteral("vCard 2.1 file export"), timed([&] { return book.ExportTovCardFile(vcf); }, count), "s",
               kExportGoal);
-    table.Row(QStringLiteral("vCard 3.0 file export"), timed([&] { return book.ExportTovCard3File(vcf3); }, count),
-              "s", kExportGoal);
+    table.Row(QStringLiteral("vCard 3.0 file export"), timed([&] { return book.ExportTovCard3File(vcf3); }, count), "s",
+              kExportGoal);
     table.Row(QStringLiteral("LDIF file export"), timed([&] { return book.ExportToLDIFFile(ldif); }, count), "s",
               kExportGoal);
     if (writeAt >= 0)
@@ -129,7 +127,8 @@ int main(int argc, char **argv)
     };
     int wrong = 0;
     for (const Import &import : imports) {
-        const double seconds = Median(3, [&](TQorContacts &t) { return (t.*import.read)(import.path); }, count);
+        const double seconds = Median(
+            3, [&](TQorContacts &t) { return (t.*import.read)(import.path); }, count);
         table.Row(QString::fromLatin1(import.label), seconds, "s", import.goal, PythonSplitSeconds(import.path),
                   yardstick);
         wrong += count != contacts;
@@ -144,9 +143,10 @@ int main(int argc, char **argv)
     table.Title(QStringLiteral("Folder of %1 one-card files").arg(folderSize));
     table.Row(QStringLiteral("vCard folder export"), timed([&] { return small.ExportTovCardFolder(folder); }, count),
               "s");
-    table.Row(QStringLiteral("vCard folder import"), Median(1, [&](TQorContacts &t) {
-        return t.ImportFromvCardFolder(folder);
-    }, count), "s", kFolderGoal);
+    table.Row(QStringLiteral("vCard folder import"),
+              Median(
+                  1, [&](TQorContacts &t) { return t.ImportFromvCardFolder(folder); }, count),
+              "s", kFolderGoal);
     if (wrong)
         std::printf("\n%d imports read a different number of contacts than were written.\n", wrong);
     return table.Finish() || wrong;

@@ -31,10 +31,10 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QScrollBar>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -141,11 +141,12 @@ int WindowStep(const QString &home, const QString &term)
     QScrollBar *bar = list->verticalScrollBar();
     Random random(7);
     results[QStringLiteral("scroll_page_ms")] = 1000 * TimeIt([&] {
-        for (int page = 0; page < kPages; ++page) {
-            bar->setValue(random.Below(bar->maximum() + 1));
-            list->viewport()->repaint();
-        }
-    }) / kPages;
+                                                    for (int page = 0; page < kPages; ++page) {
+                                                        bar->setValue(random.Below(bar->maximum() + 1));
+                                                        list->viewport()->repaint();
+                                                    }
+                                                })
+                                                / kPages;
     // Confirming the Options dialog with a new display type re-captions and
     // sorts every row; switching formatting on formats every contact.
     app::OptionsCommand &options = window.OptionsDialogCommand();
@@ -276,8 +277,8 @@ std::optional<Results> MeasureWindow(const QString &home, int runs)
         std::vector<double> values;
         for (const Results &sample : samples)
             values.push_back(sample.value(key));
-        medians[key] = key == QStringLiteral("peak_mb") ? *std::max_element(values.begin(), values.end())
-                                                        : MedianOf(values);
+        medians[key] =
+            key == QStringLiteral("peak_mb") ? *std::max_element(values.begin(), values.end()) : MedianOf(values);
     }
     return medians;
 }
@@ -319,7 +320,8 @@ int Drive(int count, int runs)
                     .arg(LoadAverage()));
     table.Row(QStringLiteral("book load alone"), at("load_s"), "s", 0, xmllint, xmllintName);
     table.Row(QStringLiteral("Refresh until painted"), at("refresh_s"), "s", 1.0, xmllint, xmllintName);
-    table.Row(QStringLiteral("  rows rebuilt and painted"), at("rebuild_s"), "s", 0, at("load_s"), QStringLiteral("load"));
+    table.Row(QStringLiteral("  rows rebuilt and painted"), at("rebuild_s"), "s", 0, at("load_s"),
+              QStringLiteral("load"));
     table.Row(QStringLiteral("filtered find (%1 found)").arg(at("found")), at("find_s"), "s", 0.1, at("name_scan_s"),
               scanName);
     table.Row(QStringLiteral("clearing the find"), at("clear_s"), "s", 0.1, at("name_scan_s"), scanName);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 
-
 namespace cardolin::fuzz {
 
 // A collection whose "now" never moves, so one input always runs the same way.

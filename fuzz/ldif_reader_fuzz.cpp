@@ -13,10 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     TQorContacts book;
     fuzz::Prepare(book);
-    recordfiles::ImportRecords(book, fuzz::Decode(data, size), ldif::kEntryTags,
-                               [&](const recordfiles::RecordLines &record, TContactData &c) {
-                                   return ldif::ReadRecord(book, record, c);
-                               });
+    recordfiles::ImportRecords(
+        book, fuzz::Decode(data, size), ldif::kEntryTags,
+        [&](const recordfiles::RecordLines &record, TContactData &c) { return ldif::ReadRecord(book, record, c); });
     for (const auto &contact : book.ContactDataList()) {
         TContactData again;
         ldif::ReadRecord(book, recordfiles::Views(ldif::WriteRecord(book, *contact)), again);

@@ -15,10 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     TQorContacts book;
     fuzz::Prepare(book);
-    recordfiles::ImportRecords(book, fuzz::Decode(data, size), vcard::kCardTags,
-                               [&](const recordfiles::RecordLines &card, TContactData &c) {
-                                   return vcard::ReadCard(book, card, c);
-                               });
+    recordfiles::ImportRecords(
+        book, fuzz::Decode(data, size), vcard::kCardTags,
+        [&](const recordfiles::RecordLines &card, TContactData &c) { return vcard::ReadCard(book, card, c); });
     for (const auto &contact : book.ContactDataList()) {
         TContactData again, again3;
         vcard::ReadCard(book, recordfiles::Views(vcard::WriteCard(book, *contact)), again);

@@ -22,8 +22,8 @@ class BookCommands : public QObject
 {
     Q_OBJECT
 public:
-    BookCommands(TContactsBookSession &session, ContactCommands &commands, UserPrompts &prompts,
-                 QComboBox &accountBox, QObject *parent);
+    BookCommands(TContactsBookSession &session, ContactCommands &commands, UserPrompts &prompts, QComboBox &accountBox,
+                 QObject *parent);
 
     // A book was loaded; switched tells whether it is another account's.
     std::function<void(bool switched)> Loaded;

@@ -66,8 +66,8 @@ ContactCommands::ContactCommands(MainWindow &window, TQorContacts &contacts, TQo
         return m_contacts.DisplayContactProperties(record, editable, caption);
     };
     AskSaveFileName = [this](const QString &folder, const QString &fileName, TContactFileKind kind) {
-        const QStringList filters = {kind == TContactFileKind::vCard ? u"vCard files (*.vcf)"_s : u"LDIF files (*.ldif)"_s,
-                                     u"All files (*)"_s};
+        const QStringList filters = {
+            kind == TContactFileKind::vCard ? u"vCard files (*.vcf)"_s : u"LDIF files (*.ldif)"_s, u"All files (*)"_s};
         return AskSaveFile(&m_window, QDir(folder).filePath(fileName), filters, 0, Extension(kind).mid(1));
     };
     AskFolder = [this](const QString &folder) { return app::AskFolder(&m_window, folder); };
@@ -207,9 +207,10 @@ void ContactCommands::Clear1Click()
 
 void ContactCommands::CleanButtonClick()
 {
-    if (m_contacts.ContactDataList().empty() ||
-        !m_prompts.AskYesNo(u"Do you really want to clean the current contacts book? This action will merge data and "
-                            "remove duplicate contacts in order to keep only one instance of each contact."_s))
+    if (m_contacts.ContactDataList().empty()
+        || !m_prompts.AskYesNo(
+            u"Do you really want to clean the current contacts book? This action will merge data and "
+            "remove duplicate contacts in order to keep only one instance of each contact."_s))
         return;
     int removed = 0;
     {
@@ -232,8 +233,8 @@ void ContactCommands::CleanButtonClick()
 void ContactCommands::SetAttributePopupMenuClick(int attribute, const QString &value)
 {
     static constexpr QString TContactData::*fields[] = {&TContactData::Gender, &TContactData::Language,
-                                                         &TContactData::Preferred, &TContactData::Priority,
-                                                         &TContactData::Sensitivity};
+                                                        &TContactData::Preferred, &TContactData::Priority,
+                                                        &TContactData::Sensitivity};
     if (attribute < 0 || attribute >= int(std::size(fields)))
         return;
     ChangeSelected(u"Set Attribute"_s, [&](TContactData &record) {

@@ -33,8 +33,8 @@ enum class TContactFileKind { vCard, LDIF };
 class ContactCommands
 {
 public:
-    ContactCommands(MainWindow &window, TQorContacts &contacts, TQorRegistryEnhanced &registry,
-                    UserPrompts &prompts, platform::DesktopServices &desktop);
+    ContactCommands(MainWindow &window, TQorContacts &contacts, TQorRegistryEnhanced &registry, UserPrompts &prompts,
+                    platform::DesktopServices &desktop);
     ~ContactCommands();
 
     // The contact dialog: true when the user confirmed. Tests put their own.

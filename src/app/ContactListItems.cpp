@@ -18,7 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-
 void LinkGenderToTitle(TContactData &contact)
 {
     if (contact.Gender != u"Unspecified"_s)
@@ -43,8 +42,8 @@ int RowIcon(const TContactData &contact, const QString &caption, const QString &
         TRowIcon icon;
     };
     static constexpr Rule kRules[] = {
-        {"Hotels"_L1, riHotel}, {"Restaurants"_L1, riRestaurant}, {"Wine"_L1, riWine},  {"Taxi"_L1, riTaxi},
-        {"Doctors"_L1, riDoctor}, {"Medical"_L1, riDoctor},       {"Shops"_L1, riShop},
+        {"Hotels"_L1, riHotel},   {"Restaurants"_L1, riRestaurant}, {"Wine"_L1, riWine},  {"Taxi"_L1, riTaxi},
+        {"Doctors"_L1, riDoctor}, {"Medical"_L1, riDoctor},         {"Shops"_L1, riShop},
     };
     for (const Rule &rule : kRules)
         if (categories.contains(rule.category))
@@ -132,9 +131,19 @@ QIcon PaintedIcon(const QColor &color, QChar glyph, bool square)
 const QStringList &ContactListCaptions()
 {
     static const QStringList captions = {
-        u"Display Name"_s, u"Company"_s,    u"Work Phone"_s,      u"Work Mobile Phone"_s, u"Work E-mail"_s,
-        u"Home Phone"_s,   u"Personal Mobile Phone"_s, u"Personal E-mail"_s, u"Categories"_s,
-        u"Keywords"_s,     u"Priority"_s,   u"Sensitivity"_s,     u"Last Visit"_s,
+        u"Display Name"_s,
+        u"Company"_s,
+        u"Work Phone"_s,
+        u"Work Mobile Phone"_s,
+        u"Work E-mail"_s,
+        u"Home Phone"_s,
+        u"Personal Mobile Phone"_s,
+        u"Personal E-mail"_s,
+        u"Categories"_s,
+        u"Keywords"_s,
+        u"Priority"_s,
+        u"Sensitivity"_s,
+        u"Last Visit"_s,
     };
     return captions;
 }

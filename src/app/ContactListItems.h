@@ -16,7 +16,19 @@ namespace cardolin::app {
 struct TListItem;
 
 // The row pictures, in the order their indexes are stored.
-enum TRowIcon { riPerson, riMan, riWoman, riRestaurant, riWine, riHotel, riTaxi, riDoctor, riShop, riStarred, riCompany };
+enum TRowIcon {
+    riPerson,
+    riMan,
+    riWoman,
+    riRestaurant,
+    riWine,
+    riHotel,
+    riTaxi,
+    riDoctor,
+    riShop,
+    riStarred,
+    riCompany
+};
 
 // Columns of the contact list: captions and designed widths.
 const QStringList &ContactListCaptions();

@@ -26,8 +26,8 @@ struct LinkItem
 QIcon CategoryPicture(const QString &category)
 {
     static const std::pair<const char *, TRowIcon> pictures[] = {
-        {"Hotels", riHotel}, {"Restaurants", riRestaurant}, {"Wine", riWine}, {"Taxi", riTaxi},
-        {"Doctors", riDoctor}, {"Medical", riDoctor},       {"Shops", riShop}, {"Starred", riStarred},
+        {"Hotels", riHotel},   {"Restaurants", riRestaurant}, {"Wine", riWine},  {"Taxi", riTaxi},
+        {"Doctors", riDoctor}, {"Medical", riDoctor},         {"Shops", riShop}, {"Starred", riStarred},
     };
     static const QList<QIcon> icons = ContactRowIcons();
     for (const auto &[word, icon] : pictures)
@@ -63,21 +63,27 @@ ContactMenu::ContactMenu(Environment environment, QWidget *parent)
     m_menu->addSeparator();
     BuildAttributeMenus();
     m_menu->addSeparator();
-    m_clearSynced = AddAction(m_menu, u"ClearSyncedAttribute1"_s, tr("Clear Synced Attribute"),
-                              tr("Have the selected contacts synchronised again"), &ContactCommands::ClearSyncedAttribute1Click);
-    m_updateModified = AddAction(m_menu, u"UpdateModifiedAttribute1"_s, tr("Update Modified Attribute"),
-                                 tr("Mark the selected contacts as changed now"), &ContactCommands::UpdateModifiedAttribute1Click);
+    m_clearSynced =
+        AddAction(m_menu, u"ClearSyncedAttribute1"_s, tr("Clear Synced Attribute"),
+                  tr("Have the selected contacts synchronised again"), &ContactCommands::ClearSyncedAttribute1Click);
+    m_updateModified =
+        AddAction(m_menu, u"UpdateModifiedAttribute1"_s, tr("Update Modified Attribute"),
+                  tr("Mark the selected contacts as changed now"), &ContactCommands::UpdateModifiedAttribute1Click);
     m_menu->addSeparator();
     BuildFileMenus();
     m_menu->addSeparator();
-    m_clear = AddAction(m_menu, u"Clear1"_s, tr("Clear"), tr("Remove every listed contact"), &ContactCommands::Clear1Click);
+    m_clear =
+        AddAction(m_menu, u"Clear1"_s, tr("Clear"), tr("Remove every listed contact"), &ContactCommands::Clear1Click);
     m_menu->addSeparator();
-    m_add = AddAction(m_menu, u"Add1"_s, tr("Add"), tr("Add a contact, or change the selected one"), &ContactCommands::Add1Click);
-    m_delete = AddAction(m_menu, u"Delete1"_s, tr("Delete"), tr("Delete the selected contacts"), &ContactCommands::Delete1Click);
+    m_add = AddAction(m_menu, u"Add1"_s, tr("Add"), tr("Add a contact, or change the selected one"),
+                      &ContactCommands::Add1Click);
+    m_delete = AddAction(m_menu, u"Delete1"_s, tr("Delete"), tr("Delete the selected contacts"),
+                         &ContactCommands::Delete1Click);
     // Only where the list adds it: Delete in the find box deletes text.
     m_delete->setShortcut(QKeySequence::Delete);
     m_delete->setShortcutContext(Qt::WidgetShortcut);
-    m_derive = AddAction(m_menu, u"Derive1"_s, tr("Derive"), tr("Add a contact made from the selected one"), &ContactCommands::Derive1Click);
+    m_derive = AddAction(m_menu, u"Derive1"_s, tr("Derive"), tr("Add a contact made from the selected one"),
+                         &ContactCommands::Derive1Click);
     m_menu->addSeparator();
     m_undo = AddAction(m_menu, u"Undo1"_s, tr("Undo"), tr("Take back the last change"), &ContactCommands::Undo);
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -125,12 +131,20 @@ void ContactMenu::BuildWebMenus()
     };
     m_searchPeople = AddSubMenu(m_menu, u"SearchPeople1"_s, tr("Search People"));
     fill(m_searchPeople,
-         {{"Biznik", snBiznik}, {"Facebook", snFacebook}, {"LinkedIn", snLinkedIn}, {"Naymz", snNaymz},
-          {"Plaxo", snPlaxo}, {"Spoke", snSpoke}},
+         {{"Biznik", snBiznik},
+          {"Facebook", snFacebook},
+          {"LinkedIn", snLinkedIn},
+          {"Naymz", snNaymz},
+          {"Plaxo", snPlaxo},
+          {"Spoke", snSpoke}},
          [&commands](const TContactData *c, int v) { commands.SearchPeopleBySocialNetwork(c, TSocialNetwork(v)); });
     m_sendEmail = AddSubMenu(m_menu, u"SendEmail1"_s, tr("Send E-mail"));
     fill(m_sendEmail,
-         {{"All", ltAll}, {"Preferred", ltPreferred}, {nullptr, 0}, {"Work", ltWork}, {"Personal", ltPersonal},
+         {{"All", ltAll},
+          {"Preferred", ltPreferred},
+          {nullptr, 0},
+          {"Work", ltWork},
+          {"Personal", ltPersonal},
           {"Other", ltOther}},
          [&commands](const TContactData *c, int v) { commands.SendEmailByLocationType(c, TLocationType(v)); });
     m_showMap = AddSubMenu(m_menu, u"ShowMap1"_s, tr("Show Map"));
@@ -179,12 +193,14 @@ void ContactMenu::BuildFileMenus()
 {
     ContactCommands &commands = m_env.Commands;
     m_copyContacts = AddSubMenu(m_menu, u"CopyContactsToClipboard1"_s, tr("Copy Contact(s) To Clipboard"));
-    for (const LinkItem &item : {LinkItem{"Work", ltWork}, LinkItem{"Personal", ltPersonal}, LinkItem{"Other", ltOther}})
+    for (const LinkItem &item :
+         {LinkItem{"Work", ltWork}, LinkItem{"Personal", ltPersonal}, LinkItem{"Other", ltOther}})
         connect(m_copyContacts->addAction(tr(item.caption)), &QAction::triggered, this,
                 [&commands, value = item.value] { commands.CopyContactsToClipboard(TLocationType(value)); });
     m_emailAs = AddSubMenu(m_menu, u"EmailContactAs1"_s, tr("E-mail Contact As..."));
     m_saveAs = AddSubMenu(m_menu, u"SaveContactsAs1"_s, tr("Save Contact(s) As..."));
-    for (const auto &[caption, kind] : {std::pair{"LDIF", TContactFileKind::LDIF}, {"vCard", TContactFileKind::vCard}}) {
+    for (const auto &[caption, kind] :
+         {std::pair{"LDIF", TContactFileKind::LDIF}, {"vCard", TContactFileKind::vCard}}) {
         connect(m_emailAs->addAction(tr(caption)), &QAction::triggered, this,
                 [&commands, kind] { commands.EmailContactAs(kind); });
         connect(m_saveAs->addAction(tr(caption)), &QAction::triggered, this,
@@ -209,8 +225,7 @@ void ContactMenu::FillVocabularyMenus(QMenu *assign, QMenu *clear, const QString
         const QIcon picture = pictures ? CategoryPicture(entry) : QIcon();
         for (auto [menu, command] : {std::pair{assign, assignCommand}, {clear, clearCommand}}) {
             QAction *action = menu->addAction(picture, entry);
-            connect(action, &QAction::triggered, this,
-                    [&commands, command, entry] { (commands.*command)(entry); });
+            connect(action, &QAction::triggered, this, [&commands, command, entry] { (commands.*command)(entry); });
         }
     }
 }
@@ -265,17 +280,18 @@ void ContactMenu::EnableLinkItems(const TContactData *contact)
     const TMapsProvider provider = m_env.Commands.MapsOption();
     for (QAction *action : m_sendEmail->actions())
         if (!action->isSeparator())
-            action->setEnabled(contact && !SendEmailGetEmailByLocationType(m_env.Contacts, *contact,
-                                                                           TLocationType(action->data().toInt()))
-                                                .isEmpty());
+            action->setEnabled(
+                contact
+                && !SendEmailGetEmailByLocationType(m_env.Contacts, *contact, TLocationType(action->data().toInt()))
+                        .isEmpty());
     for (QAction *action : m_showMap->actions())
-        action->setEnabled(contact && !ShowMapGetURLSuffix(*contact, TLocationType(action->data().toInt()), provider)
-                                           .isEmpty());
+        action->setEnabled(
+            contact && !ShowMapGetURLSuffix(*contact, TLocationType(action->data().toInt()), provider).isEmpty());
     for (QAction *action : m_showWebsite->actions())
         action->setEnabled(contact && !ShowWebsiteGetURL(*contact, TLocationType(action->data().toInt())).isEmpty());
     for (QAction *action : m_copyLocation->actions())
-        action->setEnabled(contact && !ShowMapGetURLSuffix(*contact, TLocationType(action->data().toInt()), mpNone)
-                                           .isEmpty());
+        action->setEnabled(contact
+                           && !ShowMapGetURLSuffix(*contact, TLocationType(action->data().toInt()), mpNone).isEmpty());
 }
 
 } // namespace cardolin::app

@@ -149,17 +149,16 @@ bool ImportExportCommands::ImportPath(const FileFormat &format, const QString &p
     const ImportSource source{path, tr(format.importCaption), format.oneContact, format.anyCsvLayout};
     if (format.anyCsvLayout)
         return ImportCSVWithMapping(source, askToClear);
-    return RunImport(source, askToClear, [&contacts = m_contacts, &format, &path] {
-        return format.importer(contacts, path);
-    });
+    return RunImport(source, askToClear,
+                     [&contacts = m_contacts, &format, &path] { return format.importer(contacts, path); });
 }
 
 void ImportExportCommands::ImportFile(const FileFormat &format)
 {
     QString &remembered = m_window.DialogMemory().ImportFileName;
-    const QString path = AskOpenFileName(FileFolder(remembered), formats::DialogFilters(formats::Direction::Import),
-                                         formats::DialogFilterIndex(format, formats::Direction::Import),
-                                         format.extension);
+    const QString path =
+        AskOpenFileName(FileFolder(remembered), formats::DialogFilters(formats::Direction::Import),
+                        formats::DialogFilterIndex(format, formats::Direction::Import), format.extension);
     if (path.isEmpty())
         return;
     remembered = path;
@@ -222,10 +221,9 @@ QString ImportExportCommands::SuggestedFile(const QString &folder, QLatin1String
 void ImportExportCommands::ExportFile(const FileFormat &format)
 {
     QString &remembered = m_window.DialogMemory().ExportFileName;
-    const QString path = AskSaveFileName(SuggestedFile(FileFolder(remembered), format.extension),
-                                         formats::DialogFilters(formats::Direction::Export),
-                                         formats::DialogFilterIndex(format, formats::Direction::Export),
-                                         format.extension);
+    const QString path = AskSaveFileName(
+        SuggestedFile(FileFolder(remembered), format.extension), formats::DialogFilters(formats::Direction::Export),
+        formats::DialogFilterIndex(format, formats::Direction::Export), format.extension);
     if (path.isEmpty())
         return;
     remembered = path;

@@ -71,7 +71,7 @@ private:
     struct ImportSource
     {
         QString path;
-        QString format; // as the menu names it
+        QString format;                 // as the menu names it
         bool initialsFromNames = false; // whatever the file said
         bool csv = false;               // tells how many records it refused
     };

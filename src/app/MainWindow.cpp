@@ -1,23 +1,23 @@
 #include "app/MainWindow.h"
 
-#include "app/ContactCommands.h"
-#include "app/ContactListItems.h"
-#include "app/ContactMenu.h"
-#include "app/dialogs/ContactDialogs.h"
-#include "app/GuiDesktopServices.h"
-#include "app/SaveAsCommand.h"
-#include "app/UpdateCommands.h"
-#include "app/WorkProgress.h"
 #include "app/ApplicationIcon.h"
 #include "app/BookCommands.h"
 #include "app/BookStateHint.h"
+#include "app/ContactCommands.h"
+#include "app/ContactListItems.h"
+#include "app/ContactMenu.h"
 #include "app/ErrorReportDialog.h"
 #include "app/FlowLayout.h"
+#include "app/GuiDesktopServices.h"
 #include "app/MainMenuBar.h"
+#include "app/SaveAsCommand.h"
 #include "app/SyncCommands.h"
 #include "app/TrayCommands.h"
+#include "app/UpdateCommands.h"
 #include "app/WindowActions.h"
 #include "app/WindowPlacement.h"
+#include "app/WorkProgress.h"
+#include "app/dialogs/ContactDialogs.h"
 #include "app/listview/ListItemsModel.h"
 #include "app/listview/QorListView.h"
 #include "app/options/OptionsCommand.h"
@@ -33,10 +33,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QDragEnterEvent>
-#include <QMimeData>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,6 +43,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -94,7 +94,8 @@ QWidget *Group(QWidget *band, QLayout *layout)
 
 MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     : QMainWindow(parent), m_env(environment),
-      m_session(m_contacts1, [this](const QString &account) { return BookPath(account); }, environment.Prompts)
+      m_session(
+          m_contacts1, [this](const QString &account) { return BookPath(account); }, environment.Prompts)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Cardolin"_s);
@@ -127,7 +128,8 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
                                                  [this] { return BookPath(SelectedAccount()); });
     m_tray = new TrayCommands(*this, m_actions->OpenCardolin, m_actions->Exit);
     // Google accounts and synchronisation.
-    m_sync = new SyncCommands(*this, *findChild<QComboBox *>(u"GoogleAccountComboBox"_s), m_env.Registry, m_env.Prompts);
+    m_sync =
+        new SyncCommands(*this, *findChild<QComboBox *>(u"GoogleAccountComboBox"_s), m_env.Registry, m_env.Prompts);
     m_book = new BookCommands(m_session, *m_commands, m_env.Prompts, *m_accountBox, this);
     m_book->Loaded = [this](bool switched) { ShowLoadedBook(switched); };
     m_book->Applied = [this] { UpdateActions(); };
@@ -155,9 +157,8 @@ void MainWindow::BuildCommands()
     };
     m_menu = new ContactMenu(std::move(environment), this);
     m_importExport = new ImportExportCommands(*this, m_contacts1, m_env.Registry, m_env.Prompts, this);
-    for (auto [name, menu, action] :
-         {std::tuple{"ImportButton", m_importExport->ImportPopupMenu(), m_actions->Import},
-          {"ExportButton", m_importExport->ExportPopupMenu(), m_actions->Export}}) {
+    for (auto [name, menu, action] : {std::tuple{"ImportButton", m_importExport->ImportPopupMenu(), m_actions->Import},
+                                      {"ExportButton", m_importExport->ExportPopupMenu(), m_actions->Export}}) {
         // The menus open from a press of any mouse button, as context menus,
         // and from their keys.
         auto *button = findChild<QPushButton *>(QLatin1StringView(name));
@@ -291,12 +292,11 @@ QWidget *MainWindow::BuildTopBand()
     account->addWidget(m_accountBox);
     row->addWidget(Group(band, account));
 
-    for (QPushButton *button :
-         {CommandButton(band, u"RefreshButton"_s, u"Refresh"_s, QStyle::SP_BrowserReload),
-          CommandButton(band, u"ImportButton"_s, u"Import"_s, QStyle::SP_DialogOpenButton),
-          CommandButton(band, u"ExportButton"_s, u"Export"_s, QStyle::SP_DialogSaveButton),
-          CommandButton(band, u"SyncButton"_s, u"Sync"_s, QStyle::SP_DriveNetIcon),
-          CommandButton(band, u"CleanButton"_s, u"Clean"_s, QStyle::SP_DialogResetButton)}) {
+    for (QPushButton *button : {CommandButton(band, u"RefreshButton"_s, u"Refresh"_s, QStyle::SP_BrowserReload),
+                                CommandButton(band, u"ImportButton"_s, u"Import"_s, QStyle::SP_DialogOpenButton),
+                                CommandButton(band, u"ExportButton"_s, u"Export"_s, QStyle::SP_DialogSaveButton),
+                                CommandButton(band, u"SyncButton"_s, u"Sync"_s, QStyle::SP_DriveNetIcon),
+                                CommandButton(band, u"CleanButton"_s, u"Clean"_s, QStyle::SP_DialogResetButton)}) {
         row->addWidget(button);
         row->setAlignment(button, Qt::AlignBottom);
     }
@@ -311,11 +311,11 @@ QWidget *MainWindow::BuildTopBand()
     m_findEdit->addAction(m_actions->Search, QLineEdit::TrailingPosition);
     connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { FindButtonedEditRightButtonClick(); });
     findRow->addWidget(m_findEdit);
-    m_clearFilterButton = SpeedButton(band, u"ClearFilterSpeedButton"_s, u"Clear Filter"_s, QStyle::SP_LineEditClearButton);
+    m_clearFilterButton =
+        SpeedButton(band, u"ClearFilterSpeedButton"_s, u"Clear Filter"_s, QStyle::SP_LineEditClearButton);
     findRow->addWidget(m_clearFilterButton);
     findRow->addWidget(SpeedButton(band, u"AddContactSpeedButton"_s, u"Add Contact"_s, QStyle::SP_FileIcon));
-    findRow->addWidget(
-        SpeedButton(band, u"GoogleContactsSpeedButton"_s, u"Google Contacts"_s, QStyle::SP_DirHomeIcon));
+    findRow->addWidget(SpeedButton(band, u"GoogleContactsSpeedButton"_s, u"Google Contacts"_s, QStyle::SP_DirHomeIcon));
     find->addLayout(findRow);
     m_countLabel = Caption(band, u"0 Contact(s)"_s);
     m_countLabel->setObjectName(u"ContactsCountLabel"_s);
@@ -419,12 +419,15 @@ void MainWindow::WireActions()
 void MainWindow::BindButtons()
 {
     const WindowActions &a = *m_actions;
+    // clang-format off
     for (auto [name, action] : {std::pair{"RefreshButton", a.Refresh}, {"SyncButton", a.Sync}, {"CleanButton", a.Clean},
                                 {"ApplyButton", a.Apply}, {"ExitButton", a.Exit},
                                 {"ClearFilterSpeedButton", a.ClearFilter}, {"AddContactSpeedButton", a.NewContact},
+                                // clang-format on
                                 {"GoogleContactsSpeedButton", a.GoogleContacts},
                                 {"ManageGoogleAccountsSpeedButton", a.ManageGoogleAccounts},
-                                {"OptionsSpeedButton", a.Options}, {"CheckForUpdatesSpeedButton", a.CheckForUpdates},
+                                {"OptionsSpeedButton", a.Options},
+                                {"CheckForUpdatesSpeedButton", a.CheckForUpdates},
                                 {"AboutSpeedButton", a.About}})
         BindButton(findChild<QAbstractButton *>(QLatin1StringView(name)), action);
 }
@@ -435,9 +438,7 @@ void MainWindow::UpdateActions()
     const int rows = m_list->Items().Count();
     // Counting ranges, not rows: a large selection costs nothing here.
     const QItemSelection selection = m_list->selectionModel()->selection();
-    const int selected = selection.isEmpty()                                     ? 0
-                         : selection.size() == 1 && selection.first().height() == 1 ? 1
-                                                                                    : 2;
+    const int selected = selection.isEmpty() ? 0 : selection.size() == 1 && selection.first().height() == 1 ? 1 : 2;
     m_menu->UpdateActions(selected, rows);
     a.Apply->setEnabled(m_session.Modified() && !m_session.ReadOnly());
     a.Export->setEnabled(rows > 0);
@@ -688,8 +689,8 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     // Read from the store at this moment, as the option may just have changed.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayAvailable() &&
-        ReadBoolSetting(m_env.Registry, SettingId::IconizeToTray))
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayAvailable()
+        && ReadBoolSetting(m_env.Registry, SettingId::IconizeToTray))
         m_tray->HideToTray();
 }
 

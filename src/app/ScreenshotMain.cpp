@@ -1,9 +1,9 @@
 #include "app/CardolinApplication.h"
 #include "app/DesktopSession.h"
-#include "app/dialogs/DialogPictures.h"
-#include "app/options/OptionsPictures.h"
 #include "app/UpdatePictures.h"
+#include "app/dialogs/DialogPictures.h"
 #include "app/dialogs/SyncDialogPictures.h"
+#include "app/options/OptionsPictures.h"
 
 #include <QPalette>
 #include <QStyleFactory>
@@ -24,11 +24,13 @@ void UseDarkPaletteIfAsked()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette dark;
     const QColor window(0x35, 0x35, 0x35), base(0x23, 0x26, 0x29), text(0xef, 0xf0, 0xf1);
+    // clang-format off
     for (auto [role, color] : {std::pair{QPalette::Window, window}, {QPalette::Base, base},
                                {QPalette::AlternateBase, window}, {QPalette::Button, window},
                                {QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text},
                                {QPalette::Highlight, QColor(0x1d, 0x4e, 0x80)}, {QPalette::Link, QColor(0x2a, 0x5f, 0x8f)},
                                {QPalette::HighlightedText, text}, {QPalette::ToolTipBase, base},
+                               // clang-format on
                                {QPalette::ToolTipText, text}})
         dark.setColor(role, color);
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x5d, 0x61, 0x63));
@@ -58,10 +60,11 @@ int main(int argc, char *argv[])
 {
     app::CardolinApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
-    const bool folderMode = arguments.size() >= 2 && (arguments.at(1) == QStringLiteral("--dialogs")
-                                                      || arguments.at(1) == QStringLiteral("--options")
-                                                      || arguments.at(1) == QStringLiteral("--update-dialogs")
-                                                      || arguments.at(1) == QStringLiteral("--sync-dialogs"));
+    const bool folderMode =
+        arguments.size() >= 2
+        && (arguments.at(1) == QStringLiteral("--dialogs") || arguments.at(1) == QStringLiteral("--options")
+            || arguments.at(1) == QStringLiteral("--update-dialogs")
+            || arguments.at(1) == QStringLiteral("--sync-dialogs"));
     if (arguments.size() < 2 || (folderMode && arguments.size() != 3)) {
         std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n"
                    "       quillet-screenshot --dialogs FOLDER\n"

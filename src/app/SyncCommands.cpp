@@ -21,8 +21,7 @@ SyncCommands::SyncCommands(MainWindow &window, QComboBox &accountBox, TQorRegist
                            UserPrompts &prompts)
     : QObject(&window), m_window(window), m_box(accountBox), m_registry(registry), m_prompts(prompts),
       m_accounts(new GoogleAccountsDialog(prompts, &window)), m_results(new SyncResultsDialog(&window))
-{
-}
+{}
 
 void SyncCommands::SelectGoogleAccount(const QString &account)
 {

@@ -14,8 +14,7 @@ namespace cardolin::app {
 
 UpdateCommands::UpdateCommands(MainWindow &window, TQorRegistryEnhanced &registry, UserPrompts &prompts,
                                platform::DesktopServices &desktop, std::function<QString()> bookFile)
-    : m_window(window), m_registry(registry), m_prompts(prompts), m_desktop(&desktop),
-      m_bookFile(std::move(bookFile))
+    : m_window(window), m_registry(registry), m_prompts(prompts), m_desktop(&desktop), m_bookFile(std::move(bookFile))
 {
     m_update.ShowNotifyBox = [this](const TUpdateInfo &info) { ShowNotifyBox(info); };
 }
@@ -51,7 +50,8 @@ void UpdateCommands::Install(const QString &fileName)
     // The user may have kept the window open at the save question; the file
     // then waits in the download folder.
     if (!closed) {
-        m_prompts.ShowInformation(QCoreApplication::translate("UpdateCommands", "The new version waits in \"%1\".").arg(fileName));
+        m_prompts.ShowInformation(
+            QCoreApplication::translate("UpdateCommands", "The new version waits in \"%1\".").arg(fileName));
         return;
     }
     m_desktop->OpenAddress(fileName);

@@ -31,16 +31,14 @@ QLabel *ValueLabel(QWidget *parent, const QString &name, const QString &text)
 
 UpdateDownloadBox::UpdateDownloadBox(TUpdateInfo info, TQorAppUpdateFileSizeUnit unit, THashType hashType,
                                      TUpdateTransferOptions transfer, UserPrompts &prompts, QWidget *parent)
-    : QDialog(parent),
-      FileLabel(ValueLabel(this, QStringLiteral("FileLabel"), QString())),
+    : QDialog(parent), FileLabel(ValueLabel(this, QStringLiteral("FileLabel"), QString())),
       StatusLabel(ValueLabel(this, QStringLiteral("StatusLabel"), tr("Downloading file"))),
       TransferLabel(ValueLabel(this, QStringLiteral("TransferLabel"), tr("0 KB of 0 KB"))),
       SpeedLabel(ValueLabel(this, QStringLiteral("SpeedLabel"), tr("0 KB/sec"))),
       ElapsedTimeLabel(ValueLabel(this, QStringLiteral("ElapsedTimeLabel"), QStringLiteral("00:00:00"))),
       RemainingTimeLabel(ValueLabel(this, QStringLiteral("RemainingTimeLabel"), QStringLiteral("00:00:00"))),
-      ProgressBar1(new QProgressBar(this)), CancelButton(new QPushButton(tr("Cancel"), this)),
-      m_info(std::move(info)), m_unit(unit), m_hashType(hashType), m_options(std::move(transfer)),
-      m_prompts(prompts), m_timer(new QTimer(this))
+      ProgressBar1(new QProgressBar(this)), CancelButton(new QPushButton(tr("Cancel"), this)), m_info(std::move(info)),
+      m_unit(unit), m_hashType(hashType), m_options(std::move(transfer)), m_prompts(prompts), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("QorAppUpdateDownloadBox"));
     setWindowTitle(tr("Download New Version"));
@@ -134,11 +132,10 @@ bool UpdateDownloadBox::Transfer(QIODevice &file)
     m_sizeKnown = m_size != kUnknownDownloadSize;
     m_scale = m_size > INT_MAX ? 1024 : 1;
     ProgressBar1->setRange(0, int(m_size / m_scale));
-    StatusLabel->setText(m_options.ProxyAddress.isEmpty()
-                             ? tr("Downloading file")
-                             : tr("Downloading file using proxy server (%1:%2)")
-                                   .arg(m_options.ProxyAddress)
-                                   .arg(m_options.ProxyPort));
+    StatusLabel->setText(
+        m_options.ProxyAddress.isEmpty()
+            ? tr("Downloading file")
+            : tr("Downloading file using proxy server (%1:%2)").arg(m_options.ProxyAddress).arg(m_options.ProxyPort));
     TransferLabel->setText(DownloadTransferText(0, m_size, true, m_unit));
     CancelButton->setEnabled(true);
     m_timer->start();

@@ -42,8 +42,7 @@ int SaveUpdateDialogPictures(const QString &folder)
     platform::NoDesktopServices desktop;
     int failures = 0;
 
-    AboutBox about(platform::SettingsStoreFileName(), QDir::homePath() + QStringLiteral("/Contacts/demo.qcb"),
-                   desktop);
+    AboutBox about(platform::SettingsStoreFileName(), QDir::homePath() + QStringLiteral("/Contacts/demo.qcb"), desktop);
     failures += !SaveWidgetPicture(about, folder + QStringLiteral("/about.png"));
 
     TQorAppUpdate update;

@@ -34,8 +34,7 @@ void WidgetPrompts::ShowInformation(const QString &message)
 
 bool WidgetPrompts::AskYesNo(const QString &message)
 {
-    return QMessageBox::question(m_parent, Title(), message, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(m_parent, Title(), message, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 UserPrompts::Choice WidgetPrompts::AskYesNoCancel(const QString &message, const QString &detail, Choice preselected)
@@ -48,12 +47,9 @@ UserPrompts::Choice WidgetPrompts::AskYesNoCancel(const QString &message, const 
                                                      : QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel); // Escape and the close box keep everything
     switch (box.exec()) {
-    case QMessageBox::Yes:
-        return Choice::Yes;
-    case QMessageBox::No:
-        return Choice::No;
-    default:
-        return Choice::Cancel;
+    case QMessageBox::Yes: return Choice::Yes;
+    case QMessageBox::No: return Choice::No;
+    default: return Choice::Cancel;
     }
 }
 
@@ -62,14 +58,10 @@ UserPrompts::Answer WidgetPrompts::AskYesNoToAll(const QString &message)
     const auto button = QMessageBox::question(
         m_parent, Title(), message, QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll | QMessageBox::YesToAll);
     switch (button) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::YesToAll:
-        return Answer::YesToAll;
-    case QMessageBox::NoToAll:
-        return Answer::NoToAll;
-    default:
-        return Answer::No;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::YesToAll: return Answer::YesToAll;
+    case QMessageBox::NoToAll: return Answer::NoToAll;
+    default: return Answer::No;
     }
 }
 

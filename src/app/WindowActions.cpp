@@ -58,8 +58,8 @@ WindowActions::WindowActions(QObject *owner)
     Exit = make("ExitAction", QObject::tr("E&xit"), QObject::tr("Close Cardolin"), {ctrl(Qt::Key_Q)});
     Import = make("ImportAction", QObject::tr("&Import"), QObject::tr("Add contacts from a file or a folder"),
                   {ctrl(Qt::Key_I)});
-    Export = make("ExportAction", QObject::tr("&Export"), QObject::tr("Write the listed contacts to a file or a folder"),
-                  {ctrl(Qt::Key_E)});
+    Export = make("ExportAction", QObject::tr("&Export"),
+                  QObject::tr("Write the listed contacts to a file or a folder"), {ctrl(Qt::Key_E)});
     Sync = make("SyncAction", QObject::tr("S&ync"), QObject::tr("Synchronise the book with the Google account"));
     Clean = make("CleanAction", QObject::tr("C&lean"), QObject::tr("Tidy the fields of every contact"));
     NewContact = make("NewContactAction", QObject::tr("&New Contact..."), QObject::tr("Add a contact to the book"),

@@ -23,11 +23,11 @@ struct WindowActions
     QAction *Sync = nullptr;
     QAction *Clean = nullptr;
     QAction *NewContact = nullptr;
-    QAction *OpenRow = nullptr;    // Enter on the list: what a double-click does
-    QAction *RowMenu = nullptr;    // the context menu from the keyboard
+    QAction *OpenRow = nullptr; // Enter on the list: what a double-click does
+    QAction *RowMenu = nullptr; // the context menu from the keyboard
     QAction *SelectAll = nullptr;
     QAction *Find = nullptr;
-    QAction *Search = nullptr;     // the find box's own button
+    QAction *Search = nullptr; // the find box's own button
     QAction *FindNext = nullptr;
     QAction *ClearFilter = nullptr;
     QAction *SortAlphabetically = nullptr;

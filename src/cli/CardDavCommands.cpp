@@ -88,8 +88,9 @@ std::optional<TDiscovery> Discover(const TQorRegistryEnhanced &registry, const Q
     Network network(registry);
     TDiscovery found = DiscoverAddressBooks(network.manager, address, credentials);
     if (!found.outcome.Ok()) {
-        ReportFailure(found.outcome.error.isEmpty() ? QStringLiteral("The server answered %1.").arg(found.outcome.status)
-                                           : found.outcome.error);
+        ReportFailure(found.outcome.error.isEmpty()
+                          ? QStringLiteral("The server answered %1.").arg(found.outcome.status)
+                          : found.outcome.error);
         return std::nullopt;
     }
     if (found.books.isEmpty()) {
@@ -106,9 +107,10 @@ int RunAccountsList(UserEnvironment &user)
     QString out;
     for (const QString &name : StoredCardDavAccountNames(user.Registry()))
         if (const std::optional<TCardDavAccount> account = ReadCardDavAccount(user.Registry(), name))
-            out += QStringList{account->name, account->address, account->user, account->bookHref, account->bookName}
-                       .join(u'\t')
-                   + u'\n';
+            out +=
+                QStringList{account->name, account->address, account->user, account->bookHref, account->bookName}.join(
+                    u'\t')
+                + u'\n';
     return PrintResult(out);
 }
 
@@ -116,7 +118,7 @@ int RunAccountsAdd(UserEnvironment &user, const QString &name, const CardDavOpti
 {
     if (!IsValidCardDavAccountName(name))
         return ReportFailure(QStringLiteral("An account name must not be empty, start or end with a space, or hold a "
-                                   "slash, a backslash or a control character."));
+                                            "slash, a backslash or a control character."));
     if (options.url.isEmpty() || options.user.isEmpty())
         return ReportFailure(QStringLiteral("carddav accounts add needs --url URL and --user USER."));
     const QUrl address = ServerAddress(options.url);
@@ -131,12 +133,12 @@ int RunAccountsAdd(UserEnvironment &user, const QString &name, const CardDavOpti
         chosen = FindBook(found->books, options.addressBook);
         if (!chosen)
             return ReportFailure(QStringLiteral("No address book is named \"%1\"; the account has:\n%2")
-                            .arg(options.addressBook, BookLines(found->books).trimmed()));
+                                     .arg(options.addressBook, BookLines(found->books).trimmed()));
     } else if (found->books.size() == 1) {
         chosen = &found->books.front();
     } else {
         return ReportFailure(QStringLiteral("The account has several address books; choose one with --addressbook:\n%1")
-                        .arg(BookLines(found->books).trimmed()));
+                                 .arg(BookLines(found->books).trimmed()));
     }
     const TCardDavAccount account{name, address.toString(), options.user, chosen->href, chosen->displayName};
     const TSavedAccount saved = SaveCardDavAccount(user.Registry(), account, *password);
@@ -199,7 +201,6 @@ int RunBooks(const CardDavOptions &options)
     return found ? PrintResult(BookLines(found->books)) : ExitFailed;
 }
 
-
 // ---- sync -------------------------------------------------------------------
 
 // The book a sync rewrites: claimed before it is read and held until the last
@@ -240,7 +241,7 @@ struct BookSession
             error = QStringLiteral("Another program changed \"%1\" during the sync.").arg(path);
             return false;
         }
-        const TransferResult saved = savedOnce                     ? formats::SaveBookFile(contacts, path)
+        const TransferResult saved = savedOnce                    ? formats::SaveBookFile(contacts, path)
                                      : NamesAccountBook(argument) ? SaveAccountBookFile(contacts, path)
                                                                   : SaveBookFileWithBackup(contacts, path);
         if (saved.Failed()) {
@@ -287,8 +288,8 @@ int RunSync(const QString &book, const CardDavOptions &options)
     TCardDavClient remote(network.manager, signedIn->account.BookUrl(), signedIn->credentials);
 
     TCardDavSyncOptions sync;
-    sync.stateFolder = SyncStateFolder(QFileInfo(session.path).absoluteFilePath(), signedIn->account.name,
-                                       signedIn->account.bookHref);
+    sync.stateFolder =
+        SyncStateFolder(QFileInfo(session.path).absoluteFilePath(), signedIn->account.name, signedIn->account.bookHref);
     sync.dryRun = options.dryRun;
     sync.confirmDeletions = [yes = options.answerYes](int, int) { return yes; };
     sync.saveBook = [&session](QString &error) { return session.Save(error); };

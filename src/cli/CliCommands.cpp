@@ -2,12 +2,12 @@
 
 #include "cli/CardDavCommands.h"
 #include "cli/CliFormats.h"
-#include "cli/ListsCommand.h"
 #include "cli/CliPrompts.h"
 #include "cli/Console.h"
 #include "cli/ContactJson.h"
 #include "cli/ContactText.h"
 #include "cli/GoogleCommands.h"
+#include "cli/ListsCommand.h"
 #include "cli/SettingsCommands.h"
 #include "cli/UpdateCommands.h"
 #include "cli/UserEnvironment.h"
@@ -221,8 +221,8 @@ struct Session
     explicit Session(const Arguments &args) : prompts(args.Has("yes"))
     {
         contacts.SetPrompts(prompts);
-        contacts.OnError = [this](TQorContacts *, const QString &context, const QString &type,
-                                  const QString &text, int) {
+        contacts.OnError = [this](TQorContacts *, const QString &context, const QString &type, const QString &text,
+                                  int) {
             ++rejected;
             QStringList parts{context, type, text};
             parts.removeAll(QString());
@@ -254,8 +254,7 @@ enum class Direction { Import, Export };
 
 // The format named by the option, or else the one the path's extension implies.
 // Null after telling the user why there is none.
-const Format *ChooseFormat(const Arguments &args, const char *option, const QString &path,
-                           Direction direction)
+const Format *ChooseFormat(const Arguments &args, const char *option, const QString &path, Direction direction)
 {
     const bool reading = direction == Direction::Import;
     const Format *format = nullptr;
@@ -270,18 +269,18 @@ const Format *ChooseFormat(const Arguments &args, const char *option, const QStr
         format = FormatOfPath(path);
         if (!format) {
             ReportFailure(QStringLiteral("Cannot tell the format of \"%1\" from its name; give it with --%2.")
-                        .arg(path, QLatin1StringView(option)));
+                              .arg(path, QLatin1StringView(option)));
             return nullptr;
         }
     }
     if (!(reading ? format->canImport : format->canExport)) {
         ReportFailure(QStringLiteral("The format \"%1\" cannot be %2.")
-                    .arg(format->word, reading ? QStringLiteral("read") : QStringLiteral("written")));
+                          .arg(format->word, reading ? QStringLiteral("read") : QStringLiteral("written")));
         return nullptr;
     }
     if (!(reading ? format->importer != nullptr : format->exporter != nullptr)) {
         ReportFailure(QStringLiteral("%1 the format \"%2\" is not supported yet.")
-                    .arg(reading ? QStringLiteral("Reading") : QStringLiteral("Writing"), format->word));
+                          .arg(reading ? QStringLiteral("Reading") : QStringLiteral("Writing"), format->word));
         return nullptr;
     }
     return format;
@@ -331,8 +330,8 @@ int RunConvert(const Arguments &args)
 {
     Session session(args);
     const std::optional<QString> input = ResolveBookArgument(args.positionals[0], session.prompts);
-    const std::optional<QString> output = input ? ResolveBookArgument(args.positionals[1], session.prompts)
-                                                : std::nullopt;
+    const std::optional<QString> output =
+        input ? ResolveBookArgument(args.positionals[1], session.prompts) : std::nullopt;
     if (!output)
         return ExitFailed;
     const Format *from = ChooseFormat(args, "from", *input, Direction::Import);
@@ -378,9 +377,9 @@ const Choice<TDisplayType> kDisplayTypes[] = {
     {QLatin1StringView("last-first"), dtLastFirstName},
 };
 const Choice<TQueryType> kQueryTypes[] = {
-    {QLatin1StringView("all"), qtAll},           {QLatin1StringView("category"), qtCategory},
-    {QLatin1StringView("company"), qtCompany},   {QLatin1StringView("display-name"), qtDisplayName},
-    {QLatin1StringView("keyword"), qtKeyword},   {QLatin1StringView("location"), qtLocation},
+    {QLatin1StringView("all"), qtAll},         {QLatin1StringView("category"), qtCategory},
+    {QLatin1StringView("company"), qtCompany}, {QLatin1StringView("display-name"), qtDisplayName},
+    {QLatin1StringView("keyword"), qtKeyword}, {QLatin1StringView("location"), qtLocation},
 };
 const Choice<TDeduplicationMethod> kMethods[] = {
     {QLatin1StringView("merge"), dmMerge},
@@ -410,7 +409,8 @@ bool Choose(const Arguments &args, const char *option, const Choice<T> (&choices
     QStringList words;
     for (const Choice<T> &choice : choices)
         words.append(choice.word);
-    UsageError(QStringLiteral("--%1 takes one of: %2.").arg(QLatin1StringView(option), words.join(QLatin1StringView(", "))));
+    UsageError(
+        QStringLiteral("--%1 takes one of: %2.").arg(QLatin1StringView(option), words.join(QLatin1StringView(", "))));
     return false;
 }
 
@@ -514,9 +514,8 @@ int RunFormat(const Arguments &args)
     return SaveBack(session, session.bookPath) ? session.Finish() : ExitFailed;
 }
 
-const Option kConvertOptions[] = {{QLatin1StringView("from"), true},
-                                  {QLatin1StringView("to"), true},
-                                  {QLatin1StringView("geocoding-key"), true}};
+const Option kConvertOptions[] = {
+    {QLatin1StringView("from"), true}, {QLatin1StringView("to"), true}, {QLatin1StringView("geocoding-key"), true}};
 const Option kShowOptions[] = {{QLatin1StringView("json"), false}};
 const Option kDisplayType{QLatin1StringView("display-type"), true};
 const Option kListOptions[] = {kDisplayType, {QLatin1StringView("replace-accented-chars"), false}};
@@ -538,8 +537,8 @@ int RunAccounts(const Arguments &args)
 
 int RunSettings(const Arguments &args)
 {
-    return RunSettingsCommand(args.positionals, {args.Value("type"), args.Has("include-secrets"),
-                                                 args.Has("show-secrets"), args.Has("yes")});
+    return RunSettingsCommand(
+        args.positionals, {args.Value("type"), args.Has("include-secrets"), args.Has("show-secrets"), args.Has("yes")});
 }
 
 const Option kSettingsOptions[] = {{QLatin1StringView("type"), true},

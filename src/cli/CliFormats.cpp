@@ -63,8 +63,7 @@ Transfer Importer(const FileFormat &row)
         return ImportBook;
     return [&row](TQorContacts &contacts, const QString &path, CliPrompts &prompts) {
         // A CSV importer names a file it cannot open itself.
-        const bool present = row.folder ? RequireFolder(path, prompts)
-                                        : row.anyCsvLayout || RequireFile(path, prompts);
+        const bool present = row.folder ? RequireFolder(path, prompts) : row.anyCsvLayout || RequireFile(path, prompts);
         if (!present)
             return false;
         const TransferResult result = row.importer(contacts, path);

@@ -19,8 +19,7 @@ void Say(QLatin1StringView kind, const QString &message)
 
 QString Answered(const QString &message, bool yes)
 {
-    return message
-           + (yes ? QStringLiteral(" (answered Yes)") : QStringLiteral(" (answered No; --yes answers Yes)"));
+    return message + (yes ? QStringLiteral(" (answered Yes)") : QStringLiteral(" (answered No; --yes answers Yes)"));
 }
 
 } // namespace
@@ -57,8 +56,9 @@ bool CliPrompts::AskYesNo(const QString &message)
 UserPrompts::Answer CliPrompts::AskYesNoToAll(const QString &message)
 {
     Say(QLatin1StringView("information"),
-        message + (m_answerYes ? QStringLiteral(" (answered Yes to All)")
-                               : QStringLiteral(" (answered No to All; --yes answers Yes to All)")));
+        message
+            + (m_answerYes ? QStringLiteral(" (answered Yes to All)")
+                           : QStringLiteral(" (answered No to All; --yes answers Yes to All)")));
     return m_answerYes ? Answer::YesToAll : Answer::NoToAll;
 }
 

@@ -47,22 +47,14 @@ QString JsonArray(const QStringList &entries)
 QString JsonValue(const ContactField &field, const TContactData &contact)
 {
     switch (field.kind) {
-    case FieldKind::Text:
-        return JsonString(FieldRef<QString>(contact, field));
-    case FieldKind::Date:
-        return JsonStringOrNull(SerialToIsoDate(FieldRef<TDateTime>(contact, field)));
-    case FieldKind::DateTime:
-        return JsonStringOrNull(SerialToIsoUtc(FieldRef<TDateTime>(contact, field)));
-    case FieldKind::Integer:
-        return QString::number(FieldRef<int>(contact, field));
-    case FieldKind::Boolean:
-        return FieldRef<bool>(contact, field) ? QStringLiteral("true") : QStringLiteral("false");
-    case FieldKind::Lines:
-        return JsonArray(FieldRef<QStringList>(contact, field));
-    case FieldKind::SortedList:
-        return JsonArray(FieldRef<TSortedStringList>(contact, field).Entries());
-    case FieldKind::Photo:
-        break;
+    case FieldKind::Text: return JsonString(FieldRef<QString>(contact, field));
+    case FieldKind::Date: return JsonStringOrNull(SerialToIsoDate(FieldRef<TDateTime>(contact, field)));
+    case FieldKind::DateTime: return JsonStringOrNull(SerialToIsoUtc(FieldRef<TDateTime>(contact, field)));
+    case FieldKind::Integer: return QString::number(FieldRef<int>(contact, field));
+    case FieldKind::Boolean: return FieldRef<bool>(contact, field) ? QStringLiteral("true") : QStringLiteral("false");
+    case FieldKind::Lines: return JsonArray(FieldRef<QStringList>(contact, field));
+    case FieldKind::SortedList: return JsonArray(FieldRef<TSortedStringList>(contact, field).Entries());
+    case FieldKind::Photo: break;
     }
     return {};
 }

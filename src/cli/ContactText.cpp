@@ -22,12 +22,9 @@ QString Printable(const QString &text)
 QString FieldText(const ContactField &field, const TContactData &contact)
 {
     switch (field.kind) {
-    case FieldKind::Text:
-        return FieldRef<QString>(contact, field);
-    case FieldKind::Date:
-        return SerialToIsoDate(FieldRef<TDateTime>(contact, field));
-    case FieldKind::DateTime:
-        return SerialToIsoUtc(FieldRef<TDateTime>(contact, field));
+    case FieldKind::Text: return FieldRef<QString>(contact, field);
+    case FieldKind::Date: return SerialToIsoDate(FieldRef<TDateTime>(contact, field));
+    case FieldKind::DateTime: return SerialToIsoUtc(FieldRef<TDateTime>(contact, field));
     case FieldKind::Integer:
         if (const int number = FieldRef<int>(contact, field); number != 0)
             return QString::number(number);
@@ -48,8 +45,7 @@ QString FieldText(const ContactField &field, const TContactData &contact)
         entries.removeAll(QString());
         return entries.join(QLatin1StringView("; "));
     }
-    case FieldKind::Photo:
-        break;
+    case FieldKind::Photo: break;
     }
     return {};
 }

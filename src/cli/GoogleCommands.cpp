@@ -162,7 +162,7 @@ int RunConnect(const GoogleOptions &options)
         return PrintResult(QStringLiteral("Connected.\n"));
     if (session.contacts.GoogleRefreshToken().isEmpty())
         return ReportFailure(QStringLiteral("Google gave no refresh token; remove the program's access in the Google "
-                                   "account and connect again."));
+                                            "account and connect again."));
     return PrintResult(session.contacts.GoogleRefreshToken() + u'\n');
 }
 
@@ -235,9 +235,9 @@ int RunPush(const QString &book, const GoogleOptions &options)
         return ExitFailed;
     const auto &counts = session.contacts.LastGoogleExportCounts();
     const int status = PrintResult(QStringLiteral("created %1, updated %2, failed %3\n")
-                                 .arg(counts.created)
-                                 .arg(counts.updated)
-                                 .arg(counts.failed));
+                                       .arg(counts.created)
+                                       .arg(counts.updated)
+                                       .arg(counts.failed));
     return status == ExitOk && counts.failed > 0 ? ExitRejected : status;
 }
 
@@ -260,7 +260,8 @@ int RunAccountsList()
     UserEnvironment user(prompts);
     QString out;
     for (const TGoogleAccountData &row : ReadGoogleAccounts(user.Registry(), StoredGoogleAccountNames(user.Registry())))
-        out += row.GoogleAccount + (row.GoogleRefreshToken.isEmpty() ? QStringLiteral("\tno token") : QStringLiteral("\ttoken"))
+        out += row.GoogleAccount
+               + (row.GoogleRefreshToken.isEmpty() ? QStringLiteral("\tno token") : QStringLiteral("\ttoken"))
                + (row.GoogleGeocodingKey.isEmpty() ? QString() : QStringLiteral("\tgeocoding key")) + u'\n';
     return PrintResult(out);
 }
@@ -274,7 +275,8 @@ int RunAccountsChange(const QString &verb, const QString &name, const GoogleOpti
     UserEnvironment user(prompts);
     TQorRegistryEnhanced &registry = user.Registry();
     std::vector<TGoogleAccountData> rows = ReadGoogleAccounts(registry, StoredGoogleAccountNames(registry));
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto &row) { return row.GoogleAccount == name; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const auto &row) { return row.GoogleAccount == name; });
     if (verb == QLatin1StringView("remove")) {
         if (found == rows.end())
             return ReportFailure(QStringLiteral("No stored Google account is named \"%1\".").arg(name));
@@ -370,13 +372,13 @@ int RunSyncCommand(const QString &book, const GoogleOptions &options)
     const bool saved = sync.Counters().Total() == 0 || SaveBook(session, book, *path);
     const TSyncCounters &c = sync.Counters();
     const int status = PrintResult(QStringLiteral("local created: %1\nlocal deleted: %2\nlocal updated: %3\n"
-                                            "cloud created: %4\ncloud deleted: %5\ncloud updated: %6\n")
-                                 .arg(c.LocalCreated)
-                                 .arg(c.LocalDeleted)
-                                 .arg(c.LocalUpdated)
-                                 .arg(c.CloudCreated)
-                                 .arg(c.CloudDeleted)
-                                 .arg(c.CloudUpdated));
+                                                  "cloud created: %4\ncloud deleted: %5\ncloud updated: %6\n")
+                                       .arg(c.LocalCreated)
+                                       .arg(c.LocalDeleted)
+                                       .arg(c.LocalUpdated)
+                                       .arg(c.CloudCreated)
+                                       .arg(c.CloudDeleted)
+                                       .arg(c.CloudUpdated));
     if (status != ExitOk || !saved)
         return saved ? status : ExitFailed;
     return sync.Warnings().isEmpty() && session.prompts.ErrorCount() == errorsBefore ? ExitOk : ExitRejected;
@@ -397,7 +399,7 @@ int RunGoogleCommand(const QStringList &words, const GoogleOptions &given)
         return ReportFailure(QStringLiteral("google takes connect, pull BOOK, push BOOK, groups or accounts."));
     if (words.size() != (needsBook ? 2 : 1))
         return ReportFailure(needsBook ? QStringLiteral("google %1 takes one BOOK.").arg(action)
-                              : QStringLiteral("google groups takes no BOOK."));
+                                       : QStringLiteral("google groups takes no BOOK."));
     GoogleOptions withToken = options;
     if (withToken.refreshToken.isEmpty() && !withToken.account.isEmpty()) {
         CliPrompts prompts(false);
@@ -405,7 +407,9 @@ int RunGoogleCommand(const QStringList &words, const GoogleOptions &given)
         withToken.refreshToken = ReadGoogleRefreshToken(user.Registry(), withToken.account);
     }
     if (withToken.refreshToken.isEmpty())
-        return ReportFailure(QStringLiteral("google %1 needs --refresh-token or --account (see google connect --print-token).").arg(action));
+        return ReportFailure(
+            QStringLiteral("google %1 needs --refresh-token or --account (see google connect --print-token).")
+                .arg(action));
     if (action == QLatin1StringView("pull"))
         return RunPull(words[1], withToken);
     if (action == QLatin1StringView("push"))

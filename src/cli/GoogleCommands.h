@@ -14,7 +14,7 @@ struct GoogleOptions
     // what it is given.
     bool refreshTokenGiven = false;
     bool geocodingKeyGiven = false;
-    QString syncAction;   // contribute, echo or synchronize
+    QString syncAction; // contribute, echo or synchronize
     bool printToken = false;
     bool answerYes = false;
 };

@@ -90,8 +90,7 @@ const TypeWord kTypeWords[] = {
 
 // The type to store PATH as: the one asked for, else the setting's, else the
 // one already stored, else text.
-std::optional<SettingType> TypeFor(UserEnvironment &user, CliPrompts &prompts, const QString &path,
-                                   const QString &word)
+std::optional<SettingType> TypeFor(UserEnvironment &user, CliPrompts &prompts, const QString &path, const QString &word)
 {
     if (!word.isEmpty()) {
         for (const TypeWord &entry : kTypeWords)
@@ -141,8 +140,8 @@ int Set(UserEnvironment &user, CliPrompts &prompts, const QString &path, const Q
     if (!RelocationNeeded(before, after))
         return ExitOk;
     int failed = 0;
-    RelocateContactsBooks(user.Accounts().Accounts(), TContactsBookLocator(user.Accounts(), before),
-                          user.Locator(), prompts, nullptr, &failed);
+    RelocateContactsBooks(user.Accounts().Accounts(), TContactsBookLocator(user.Accounts(), before), user.Locator(),
+                          prompts, nullptr, &failed);
     return failed == 0 ? ExitOk : ExitFailed;
 }
 

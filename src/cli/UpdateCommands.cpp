@@ -60,8 +60,7 @@ int RunUpdateCommand(const QStringList &words, const QString &url)
     case TQorAppUpdate::TOutcome::Failed:
         prompts.ShowError(QStringLiteral("The update file could not be read (%1).").arg(result.FailureText));
         return ExitFailed;
-    case TQorAppUpdate::TOutcome::NotConfigured:
-        break;
+    case TQorAppUpdate::TOutcome::NotConfigured: break;
     }
     return ExitFailed;
 }

@@ -27,8 +27,8 @@ std::optional<QString> ResolveBookArgument(const QString &argument, UserPrompts 
         return argument;
     UserEnvironment user(prompts);
     const QString name = argument.mid(1);
-    const std::optional<QString> account = name.isEmpty() ? user.Accounts().CurrentAccount()
-                                                          : user.Accounts().FindAccount(name);
+    const std::optional<QString> account =
+        name.isEmpty() ? user.Accounts().CurrentAccount() : user.Accounts().FindAccount(name);
     if (!account) {
         prompts.ShowError(QStringLiteral("There is no account \"%1\"; quillet-cli accounts lists them.").arg(name));
         return std::nullopt;

@@ -86,8 +86,7 @@ private:
     bool StartTag()
     {
         if (++m_depth > limits::kMaxNestingDepth)
-            return Fail(limits::TooManyMessage(QStringLiteral("levels of nested elements"),
-                                               limits::kMaxNestingDepth));
+            return Fail(limits::TooManyMessage(QStringLiteral("levels of nested elements"), limits::kMaxNestingDepth));
         const char *name = m_at;
         while (m_at < m_end && !IsSpace(*m_at) && *m_at != '/' && *m_at != '>')
             ++m_at;

@@ -7,6 +7,7 @@ namespace {
 // The stored fields in the order a book writes them: the record's order without
 // the transient fields, except that Initials comes before Nickname and Uid,
 // added later, comes last.
+// clang-format off
 constexpr std::array<const char *, kStoredCount> kStoredFieldNames{
     "Title", "FirstName", "MiddleName", "LastName", "Suffix", "Initials", "Nickname", "Language",
     "Preferred", "LastVisit", "VisitCount", "Company", "Department", "JobTitle", "Role", "WorkStreet",
@@ -21,6 +22,7 @@ constexpr std::array<const char *, kStoredCount> kStoredFieldNames{
     "OtherPhone", "OtherFax", "OtherMobilePhone", "OtherPager", "OtherEmail", "OtherIM", "OtherWebsite",
     "OtherLocation", "Notes", "Categories", "Keywords", "Priority", "Sensitivity", "Created", "Modified",
     "Accessed", "Synced", "Uid"};
+// clang-format on
 
 bool ToNumber(QStringView digits, int &value)
 {
@@ -190,9 +192,7 @@ bool ParseUtcStamp(QStringView text, TDateTime &value)
 bool AssignField(const ContactField &field, bool present, QStringView value, TContactData &contact, QString &why)
 {
     switch (field.kind) {
-    case FieldKind::Text:
-        FieldRef<QString>(contact, field) = value.toString();
-        return true;
+    case FieldKind::Text: FieldRef<QString>(contact, field) = value.toString(); return true;
     case FieldKind::Lines:
         FieldRef<QStringList>(contact, field) = value.toString().split(QChar(kNotesSeparator));
         return true;
@@ -203,8 +203,7 @@ bool AssignField(const ContactField &field, bool present, QStringView value, TCo
             list.Add(piece.toString());
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     if (!present || value.isEmpty())
         return true; // the record keeps what CreateContactData gave it
@@ -228,8 +227,7 @@ bool AssignField(const ContactField &field, bool present, QStringView value, TCo
         FieldRef<int>(contact, field) = number;
         return true;
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 

@@ -46,8 +46,7 @@ public:
             } else if (QChar::isSurrogate(u)) {
                 m_out.append("\xEF\xBF\xBD", 3);
             } else if (u < 0xFFFE) {
-                const char bytes[3] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)),
-                                       char(0x80 | (u & 0x3F))};
+                const char bytes[3] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))};
                 m_out.append(bytes, 3);
             }
         }
@@ -184,8 +183,7 @@ void WriteField(BookWriter &out, const ContactField &field, const TContactData &
         }
         break;
     case FieldKind::Boolean:
-    case FieldKind::Photo:
-        break; // transient, never stored
+    case FieldKind::Photo: break; // transient, never stored
     }
 }
 

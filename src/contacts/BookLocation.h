@@ -58,8 +58,7 @@ class TContactsBookLocator
 public:
     TContactsBookLocator(const TUserAccounts &accounts, TStorageSettings settings)
         : m_accounts(accounts), m_settings(std::move(settings))
-    {
-    }
+    {}
 
     const TStorageSettings &Settings() const { return m_settings; }
     // stInherited resolved: the library only while the user-folder option is off

@@ -60,8 +60,7 @@ bool RelocationNeeded(const TStorageSettings &before, const TStorageSettings &af
 }
 
 int RelocateContactsBooks(const QStringList &accounts, const TContactsBookLocator &before,
-                          const TContactsBookLocator &after, UserPrompts &prompts, const BookClaim *held,
-                          int *failed)
+                          const TContactsBookLocator &after, UserPrompts &prompts, const BookClaim *held, int *failed)
 {
     int failures = 0;
     SeriesQuestion relocate(prompts, QStringLiteral("relocate"));

@@ -22,8 +22,7 @@ public:
 
     TContactsBookSession(TQorContacts &contacts, BookPath bookPath, UserPrompts &prompts)
         : m_contacts(contacts), m_bookPath(std::move(bookPath)), m_prompts(prompts)
-    {
-    }
+    {}
 
     const QString &LoadedWindowsUserAccount() const { return m_loaded; }
     // True while Apply is enabled.

@@ -66,8 +66,7 @@ class Scanner
 public:
     Scanner(const char *from, const char *to, const TContactData &prototype)
         : m_at(from), m_begin(from), m_end(to), m_prototype(prototype)
-    {
-    }
+    {}
 
     bool Records(TContactDataList &records, const Progress &progress)
     {
@@ -109,8 +108,9 @@ public:
     QByteArrayView Name()
     {
         const char *start = m_at;
-        while (m_at < m_end && (IsLetter(*m_at) || *m_at == '_'
-                                || (m_at > start && ((*m_at >= '0' && *m_at <= '9') || *m_at == '-' || *m_at == '.'))))
+        while (m_at < m_end
+               && (IsLetter(*m_at) || *m_at == '_'
+                   || (m_at > start && ((*m_at >= '0' && *m_at <= '9') || *m_at == '-' || *m_at == '.'))))
             ++m_at;
         return {start, m_at - start};
     }
@@ -221,8 +221,7 @@ private:
         while (m_end - m_at >= 8) {
             quint64 word;
             std::memcpy(&word, m_at, 8);
-            if (((word - ones * 0x20) | word | hasByte(word, '"') | hasByte(word, '&') | hasByte(word, '<'))
-                & highs)
+            if (((word - ones * 0x20) | word | hasByte(word, '"') | hasByte(word, '&') | hasByte(word, '<')) & highs)
                 return;
             m_at += 8;
         }
@@ -327,7 +326,7 @@ private:
         const QByteArrayView digits = entity.sliced(hex ? 2 : 1);
         char32_t code = 0;
         for (char c : digits) {
-            const int digit = c >= '0' && c <= '9' ? c - '0'
+            const int digit = c >= '0' && c <= '9'          ? c - '0'
                               : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
                               : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                             : -1;

@@ -50,12 +50,11 @@ const QStringList &ZeeMapsMarkerColors()
 {
     static const QStringList colors = [] {
         QStringList list;
-        for (const char *color : {"black",       "blue",        "brown",        "burgundy",     "candle", "cloud",
-                                  "forest",      "fuscia",      "green",        "grey",         "lavender",
-                                  "light blue",  "light green", "light purple", "light yellow", "lilac",  "maize",
-                                  "mold",        "olive",       "orange",       "purple",       "red",    "red dust",
-                                  "sky",         "spring",      "sunflower",    "sunset",       "teal",   "tree",
-                                  "white",       "yellow"})
+        for (const char *color :
+             {"black",  "blue",      "brown",    "burgundy",   "candle",      "cloud",        "forest",       "fuscia",
+              "green",  "grey",      "lavender", "light blue", "light green", "light purple", "light yellow", "lilac",
+              "maize",  "mold",      "olive",    "orange",     "purple",      "red",          "red dust",     "sky",
+              "spring", "sunflower", "sunset",   "teal",       "tree",        "white",        "yellow"})
             list.append(QString::fromLatin1(color));
         return list;
     }();
@@ -66,7 +65,7 @@ void ApplyStoredOptions(const TQorRegistryEnhanced &registry, TQorContacts &cont
 {
     const auto on = [&](SettingId id) { return ReadBoolSetting(registry, id); };
     contacts.SetDefaultCategory(on(SettingId::AssignContactsCategoryToContactsByDefault) ? QStringLiteral("Contacts")
-                                                                                           : QString());
+                                                                                         : QString());
     contacts.SetMapsProvider(ReadIntegerSetting(registry, SettingId::Maps) == 1 ? mpBing : mpGoogle);
     contacts.SetDisplayType(DisplayTypeOfItem(ReadIntegerSetting(registry, SettingId::DisplayType)));
     contacts.SetDisplayTypeOptions(on(SettingId::DisplayReplaceAccentedChars) ? dtoReplaceAccentedChars

@@ -9,7 +9,10 @@ namespace {
 using enum FieldKind;
 using enum CopyRule;
 
-constexpr auto L(const char *name) { return QLatin1StringView(name); }
+constexpr auto L(const char *name)
+{
+    return QLatin1StringView(name);
+}
 
 // clang-format off
 const std::array<ContactField, 84> kFields{{

@@ -22,9 +22,9 @@ enum class CopyRule {
     Reset,       // always set to 0
 };
 
-using FieldMember = std::variant<QString TContactData::*, TDateTime TContactData::*, int TContactData::*,
-                                 bool TContactData::*, QStringList TContactData::*,
-                                 TSortedStringList TContactData::*, QByteArray TContactData::*>;
+using FieldMember =
+    std::variant<QString TContactData::*, TDateTime TContactData::*, int TContactData::*, bool TContactData::*,
+                 QStringList TContactData::*, TSortedStringList TContactData::*, QByteArray TContactData::*>;
 
 struct ContactField
 {

@@ -29,8 +29,8 @@ QString TrimmedStart(QStringView text)
 QString CodeOf(const QString &number)
 {
     const qsizetype parenthesis = number.indexOf(u'(');
-    const QString code = parenthesis >= 0 ? TrimmedEnd(QStringView(number).left(parenthesis))
-                                          : number.section(u' ', 0, 0);
+    const QString code =
+        parenthesis >= 0 ? TrimmedEnd(QStringView(number).left(parenthesis)) : number.section(u' ', 0, 0);
     return code.contains(u'+') ? code : QString();
 }
 

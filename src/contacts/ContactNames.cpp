@@ -13,21 +13,14 @@ DisplayNameParts::DisplayNameParts(const TContactData &contact, TDisplayType typ
             m_parts[size_t(m_count++)] = part;
     };
     switch (type) {
-    case dtFirstLastName:
-        add(contact.FirstName), add(contact.LastName);
-        break;
-    case dtFirstMiddleLastName:
-        add(contact.FirstName), add(contact.MiddleName), add(contact.LastName);
-        break;
+    case dtFirstLastName: add(contact.FirstName), add(contact.LastName); break;
+    case dtFirstMiddleLastName: add(contact.FirstName), add(contact.MiddleName), add(contact.LastName); break;
     case dtFullName:
         add(contact.Title), add(contact.FirstName), add(contact.MiddleName), add(contact.LastName);
         m_suffix = contact.Suffix;
         break;
-    case dtLastFirstName:
-        add(contact.LastName), add(contact.FirstName);
-        break;
-    case dtInherited:
-        break; // nothing to inherit from: no name
+    case dtLastFirstName: add(contact.LastName), add(contact.FirstName); break;
+    case dtInherited: break; // nothing to inherit from: no name
     }
 }
 
@@ -87,8 +80,8 @@ QString ComputeInitials(const TContactData &contact)
     for (qsizetype i = 0; i < name.size(); ++i) {
         const QChar prev = i > 0 ? name[i - 1] : QChar();
         const bool afterBlank = i > 1 && name[i - 2] == u' ';
-        const bool startsWord = i == 0 || prev == u' ' || prev == u'-'
-                                || ((prev == u'(' || prev == u'"') && afterBlank);
+        const bool startsWord =
+            i == 0 || prev == u' ' || prev == u'-' || ((prev == u'(' || prev == u'"') && afterBlank);
         // An opening quote starts a word but is no initial itself: the letter after it is.
         const bool opener = name[i] == u'"' || name[i] == u'(';
         if (startsWord && name[i] != u' ' && !opener)
@@ -237,14 +230,9 @@ void TQorContacts::BreakFullNameString(const QString &FullNameString, QString &T
             LastName = ReplaceUnderscores(w[2]);
         }
         break;
-    case 2:
-        FirstName = ReplaceUnderscores(w[0]), LastName = ReplaceUnderscores(w[1]);
-        break;
-    case 1:
-        LastName = ReplaceUnderscores(w[0]);
-        break;
-    default:
-        break; // nothing sensible to assign
+    case 2: FirstName = ReplaceUnderscores(w[0]), LastName = ReplaceUnderscores(w[1]); break;
+    case 1: LastName = ReplaceUnderscores(w[0]); break;
+    default: break; // nothing sensible to assign
     }
 }
 

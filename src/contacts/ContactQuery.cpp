@@ -150,8 +150,7 @@ public:
           m_numeric(std::all_of(m_term.cbegin(), m_term.cend(),
                                 [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; })),
           m_severalWords(HasSeveralWords(term))
-    {
-    }
+    {}
 
     // A whole name as typed ("Olaf Brown") is also looked for in the name the list shows.
     bool AlsoInDisplayName() const { return m_severalWords; }
@@ -228,8 +227,7 @@ const std::vector<const ContactField *> &SearchedFields()
 bool InField(const TermMatcher &term, const ContactField &field, const TContactData &contact)
 {
     switch (field.kind) {
-    case FieldKind::Text:
-        return term.In(FieldRef<QString>(contact, field));
+    case FieldKind::Text: return term.In(FieldRef<QString>(contact, field));
     case FieldKind::Date: {
         if (!term.CanBeInNumbers())
             return false;
@@ -243,12 +241,9 @@ bool InField(const TermMatcher &term, const ContactField &field, const TContactD
         AppendNumber(text, FieldRef<int>(contact, field), 1);
         return term.In(QStringView(text.constData(), text.size()));
     }
-    case FieldKind::Lines:
-        return term.InAny(FieldRef<QStringList>(contact, field));
-    case FieldKind::SortedList:
-        return term.InAny(FieldRef<TSortedStringList>(contact, field));
-    default:
-        return false;
+    case FieldKind::Lines: return term.InAny(FieldRef<QStringList>(contact, field));
+    case FieldKind::SortedList: return term.InAny(FieldRef<TSortedStringList>(contact, field));
+    default: return false;
     }
 }
 
@@ -256,8 +251,7 @@ bool AtPlace(const TermMatcher &term, const TContactData &c)
 {
     const Place &place = term.AsPlace();
     const auto at = [&](const QString &city, const QString &state, const QString &country) {
-        return term.SameAs(city, place.city) && term.SameAs(state, place.state)
-               && term.SameAs(country, place.country);
+        return term.SameAs(city, place.city) && term.SameAs(state, place.state) && term.SameAs(country, place.country);
     };
     return at(c.WorkCity, c.WorkStateProvince, c.WorkCountryRegion)
            || at(c.HomeCity, c.HomeStateProvince, c.HomeCountryRegion)
@@ -272,16 +266,11 @@ bool Matches(const TermMatcher &term, const TContactData &contact, TQueryType ty
             if (InField(term, *field, contact))
                 return true;
         return false;
-    case qtCategory:
-        return term.InAny(contact.Categories);
-    case qtCompany:
-        return term.In(contact.Company);
-    case qtKeyword:
-        return term.InAny(contact.Keywords);
-    case qtLocation:
-        return AtPlace(term, contact);
-    case qtDisplayName:
-        return false; // names are matched whole, by the query itself
+    case qtCategory: return term.InAny(contact.Categories);
+    case qtCompany: return term.In(contact.Company);
+    case qtKeyword: return term.InAny(contact.Keywords);
+    case qtLocation: return AtPlace(term, contact);
+    case qtDisplayName: return false; // names are matched whole, by the query itself
     }
     return false;
 }
@@ -307,9 +296,7 @@ void AppendSearchedTexts(const TContactData &contact, const Normalizer &normaliz
     const auto append = [&](QStringView text) { AppendNormalized(text, normalize, out); };
     for (const ContactField *field : SearchedFields()) {
         switch (field->kind) {
-        case FieldKind::Text:
-            append(FieldRef<QString>(contact, *field));
-            break;
+        case FieldKind::Text: append(FieldRef<QString>(contact, *field)); break;
         case FieldKind::Date: {
             const SmallText text = DateText(FieldRef<TDateTime>(contact, *field));
             append(QStringView(text.constData(), text.size()));
@@ -329,8 +316,7 @@ void AppendSearchedTexts(const TContactData &contact, const Normalizer &normaliz
             for (const QString &entry : FieldRef<TSortedStringList>(contact, *field))
                 append(entry);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -397,8 +383,7 @@ void TContactSearchIndex::Build(const std::vector<TContactData *> &records, cons
         for (std::size_t i = begin; i < end; ++i) {
             AppendSearchedTexts(*records[i], normalize, part.Fields.Texts);
             part.Fields.Ends.push_back(part.Fields.Texts.size());
-            AppendNormalized(book.GetDisplayNameFromContactData(records[i], dtInherited), normalize,
-                             part.Names.Texts);
+            AppendNormalized(book.GetDisplayNameFromContactData(records[i], dtInherited), normalize, part.Names.Texts);
             part.Names.Ends.push_back(part.Names.Texts.size());
         }
     });
@@ -407,8 +392,7 @@ void TContactSearchIndex::Build(const std::vector<TContactData *> &records, cons
 
 TContactSearchIndex::NameSettings::NameSettings(const TQorContacts &book)
     : Type(book.DisplayType()), Options(book.DisplayTypeOptions())
-{
-}
+{}
 
 bool TContactSearchIndex::IsBuiltFor(const TQorContacts &book) const
 {
@@ -442,9 +426,9 @@ std::optional<std::vector<TContactData *>> TContactSearchIndex::QueryTerms(const
         if (term.contains(QChar(u'\0')))
             return std::nullopt;
         const QString normalized = normalize(term);
-        terms.push_back({std::u16string(reinterpret_cast<const char16_t *>(normalized.constData()),
-                                        std::size_t(normalized.size())),
-                         HasSeveralWords(term)});
+        terms.push_back(
+            {std::u16string(reinterpret_cast<const char16_t *>(normalized.constData()), std::size_t(normalized.size())),
+             HasSeveralWords(term)});
     }
     std::vector<bool> found(m_records.size(), true);
     if (!terms.empty()) {
@@ -495,8 +479,7 @@ bool MatchesTerm(const TQorContacts &book, const TermMatcher &term, const TConta
 {
     if (Matches(term, contact, type))
         return true;
-    return type == qtAll && term.AlsoInDisplayName()
-           && term.In(book.GetDisplayNameFromContactData(&contact, display));
+    return type == qtAll && term.AlsoInDisplayName() && term.In(book.GetDisplayNameFromContactData(&contact, display));
 }
 
 std::vector<TContactData *> QueryTerms(const TQorContacts &book, const QString &FindText, TQueryType AQueryType,

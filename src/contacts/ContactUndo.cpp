@@ -7,8 +7,7 @@ namespace cardolin {
 
 TContactUndoStep::TContactUndoStep(QString name, TQorContacts &book)
     : m_name(std::move(name)), m_book(book), m_categoriesBefore(book.Categories()), m_keywordsBefore(book.Keywords())
-{
-}
+{}
 
 TContactUndoStep::~TContactUndoStep() = default;
 
@@ -46,8 +45,8 @@ void TContactUndoStep::Finish()
 
 bool TContactUndoStep::IsEmpty() const
 {
-    return m_changes.empty() && m_batches.empty() && m_added.empty() && m_categoriesBefore == m_categoriesAfter &&
-           m_keywordsBefore == m_keywordsAfter;
+    return m_changes.empty() && m_batches.empty() && m_added.empty() && m_categoriesBefore == m_categoriesAfter
+           && m_keywordsBefore == m_keywordsAfter;
 }
 
 void TContactUndoStep::Undo()

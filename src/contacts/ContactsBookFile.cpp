@@ -167,7 +167,8 @@ ReadResult Parse(const QByteArray &bytes, TQorContacts &contacts, Reader reader)
         if (result.ok || reader == Reader::ShapedOnly)
             return result;
     }
-    return ReadGeneral(bytes, [&prototype] { return std::make_unique<TContactData>(*prototype); }, progress);
+    return ReadGeneral(
+        bytes, [&prototype] { return std::make_unique<TContactData>(*prototype); }, progress);
 }
 
 // The vocabularies learn the categories and keywords of every record read.

@@ -36,8 +36,7 @@ int SaturatedSum(int a, int b)
 } // namespace
 
 TContactData *TQorContacts::MergeContactData(const TContactData *ThisContactData,
-                                             const TContactData *WithThisContactData,
-                                             TContactData *IntoThisContactData)
+                                             const TContactData *WithThisContactData, TContactData *IntoThisContactData)
 {
     if (!ThisContactData || !WithThisContactData)
         return IntoThisContactData;
@@ -52,7 +51,8 @@ TContactData *TQorContacts::MergeContactData(const TContactData *ThisContactData
         const QString &fromNewer = FieldRef<QString>(newer, *field);
         FieldRef<QString>(*into, *field) = fromNewer.isEmpty() ? FieldRef<QString>(older, *field) : fromNewer;
     }
-    for (TDateTime TContactData::*date : {&TContactData::LastVisit, &TContactData::Birthday, &TContactData::Anniversary})
+    for (TDateTime TContactData::*date :
+         {&TContactData::LastVisit, &TContactData::Birthday, &TContactData::Anniversary})
         into->*date = newer.*date > 0 ? newer.*date : older.*date;
     into->VisitCount = SaturatedSum(newer.VisitCount, older.VisitCount);
     into->Notes = HasEntries(newer.Notes) ? newer.Notes : older.Notes;
@@ -249,9 +249,9 @@ int TQorContacts::DeduplicateContactData(TContactData *AContactData, TDeduplicat
         return 0;
     Deduplicator deduplicator(*this, m_contactDataList, ADeduplicationMethod);
     const qsizetype index = IndexOfContactData(AContactData);
-    const int removed =
-        index >= 0 ? deduplicator.Deduplicate(size_t(index))
-                   : deduplicator.Deduplicate(Deduplicator::npos, GetDisplayNameFromContactData(AContactData, dtInherited));
+    const int removed = index >= 0 ? deduplicator.Deduplicate(size_t(index))
+                                   : deduplicator.Deduplicate(Deduplicator::npos,
+                                                              GetDisplayNameFromContactData(AContactData, dtInherited));
     deduplicator.Finish();
     if (deduplicator.TouchedQuery())
         m_queryResults.clear();

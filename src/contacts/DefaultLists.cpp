@@ -128,8 +128,7 @@ void AddCheckedEntries(TQorContacts &contacts, TVocabulary vocabulary, const TCh
         contacts.SetKeywords(entries.Entries());
 }
 
-void ApplyStoredVocabularies(const TQorRegistryEnhanced &registry, const QString &defFilesPath,
-                             TQorContacts &contacts)
+void ApplyStoredVocabularies(const TQorRegistryEnhanced &registry, const QString &defFilesPath, TQorContacts &contacts)
 {
     for (const TVocabulary vocabulary : {TVocabulary::Categories, TVocabulary::Keywords})
         AddCheckedEntries(contacts, vocabulary, StoredCheckList(registry, vocabulary, defFilesPath));

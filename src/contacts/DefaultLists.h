@@ -41,7 +41,6 @@ TCheckListItems SortedCheckList(const TCheckListItems &items);
 // taken away, so built-in entries and earlier ticks stay for the run.
 void AddCheckedEntries(TQorContacts &contacts, TVocabulary vocabulary, const TCheckListItems &items);
 // Both stored check lists into the collection's vocabularies.
-void ApplyStoredVocabularies(const TQorRegistryEnhanced &registry, const QString &defFilesPath,
-                             TQorContacts &contacts);
+void ApplyStoredVocabularies(const TQorRegistryEnhanced &registry, const QString &defFilesPath, TQorContacts &contacts);
 
 } // namespace cardolin

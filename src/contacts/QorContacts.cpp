@@ -48,8 +48,7 @@ QString RootNameFromExecutable()
 
 bool IsDigitsOnly(const QString &text)
 {
-    return !text.isEmpty()
-           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 platform::DesktopServices &NoDesktop()
@@ -68,13 +67,13 @@ TQorContacts::TQorContacts()
         group = defaultGroup;
     for (QString &color : m_zeeMapsColor)
         color = QStringLiteral("red");
-    m_categories = {QStringLiteral("Contacts"), QStringLiteral("Coworkers"), QStringLiteral("Family"),
-                    QStringLiteral("Favorites"), QStringLiteral("Friends"), QStringLiteral("Starred")};
+    m_categories = {QStringLiteral("Contacts"),  QStringLiteral("Coworkers"), QStringLiteral("Family"),
+                    QStringLiteral("Favorites"), QStringLiteral("Friends"),   QStringLiteral("Starred")};
     m_keywords = {QStringLiteral("Obsolete")};
     m_googleContactGroups = {QStringLiteral("Contacts"), QStringLiteral("Coworkers"), QStringLiteral("Family"),
                              QStringLiteral("Friends"), QStringLiteral("Starred")};
-    m_titles = {QStringLiteral("Dr."), QStringLiteral("Miss"), QStringLiteral("Mr."),
-                QStringLiteral("Mrs."), QStringLiteral("Ms."), QStringLiteral("Prof.")};
+    m_titles = {QStringLiteral("Dr."),  QStringLiteral("Miss"), QStringLiteral("Mr."),
+                QStringLiteral("Mrs."), QStringLiteral("Ms."),  QStringLiteral("Prof.")};
     m_suffixes = {QStringLiteral("Jr."), QStringLiteral("Sr.")};
     Module().rootElementName = RootNameFromExecutable();
 }
@@ -282,8 +281,8 @@ TransferResult SaveBookFile(TQorContacts &contacts, const QString &path)
                    : QStringLiteral("another program changed it while it was being saved");
     };
     options.error = &reason;
-    const bool saved =
-        platform::SaveFile(path, [&contacts](QIODevice &file) { return bookfile::Write(contacts, file); }, options);
+    const bool saved = platform::SaveFile(
+        path, [&contacts](QIODevice &file) { return bookfile::Write(contacts, file); }, options);
     if (!saved)
         return TransferResult::Failure(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason));
     return TransferResult{int(contacts.ContactDataList().size()), 0, {}};

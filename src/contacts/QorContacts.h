@@ -30,8 +30,8 @@ namespace formats {
 TransferResult ExportGoogleEarthKmlFile(TQorContacts &contacts, const QString &path);
 }
 
-using TErrorEvent = std::function<void(TQorContacts *Sender, const QString &ErrorContext,
-                                       const QString &ErrorType, const QString &ErrorString, int ErrorCount)>;
+using TErrorEvent = std::function<void(TQorContacts *Sender, const QString &ErrorContext, const QString &ErrorType,
+                                       const QString &ErrorString, int ErrorCount)>;
 using TProgressEvent = std::function<void(TQorContacts *Sender, int Min, int Max, int Position)>;
 
 // The attributes of a font, without a dependency on the GUI: the desktop program
@@ -149,8 +149,7 @@ public:
 
     // Query and text search. The query fills QueryResultsContactDataList.
     int QueryContactDataList(const QString &FindText, TQueryType AQueryType, TDisplayType ADisplayType);
-    bool FindTextInContactData(const TContactData *AContactData, const QString &FindText,
-                               TQueryType AQueryType) const;
+    bool FindTextInContactData(const TContactData *AContactData, const QString &FindText, TQueryType AQueryType) const;
 
     // Views or edits one contact in the installed dialog; without a record, a new
     // one is created and kept only when the user confirms. True when confirmed and

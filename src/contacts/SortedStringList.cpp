@@ -11,9 +11,7 @@ const QCollator &CaseInsensitiveCollator()
 {
     // Built once per thread from the user's locale; comparing is the hot path of
     // loading a large book.
-    thread_local const QCollator collator = [] {
-        return MakeListCollator(QLocale());
-    }();
+    thread_local const QCollator collator = [] { return MakeListCollator(QLocale()); }();
     return collator;
 }
 } // namespace

@@ -36,14 +36,10 @@ CsvColumn ColumnFor(const QString &name, const ContactField *field)
     if (!field || !IsMappable(*field))
         return Skip(name);
     switch (field->kind) {
-    case FieldKind::Date:
-        return Date(name, std::get<TDateTime C::*>(field->member));
-    case FieldKind::Lines:
-        return Notes(name);
-    case FieldKind::SortedList:
-        return List(name, std::get<TSortedStringList C::*>(field->member), u";");
-    default:
-        break;
+    case FieldKind::Date: return Date(name, std::get<TDateTime C::*>(field->member));
+    case FieldKind::Lines: return Notes(name);
+    case FieldKind::SortedList: return List(name, std::get<TSortedStringList C::*>(field->member), u";");
+    default: break;
     }
     const Member member = std::get<QString C::*>(field->member);
     if (field->name.endsWith(QLatin1StringView("Street")))
@@ -53,8 +49,9 @@ CsvColumn ColumnFor(const QString &name, const ContactField *field)
 
 CsvLayout LayoutOf(const CsvColumnMapping &mapping)
 {
-    CsvLayout l = NewLayout("ImportFromCSVFile", mapping.separator.isEmpty() ? QLatin1Char(',') : mapping.separator.front(), CsvEncoding::Utf8,
-                            CsvQuote::IfContains, false);
+    CsvLayout l =
+        NewLayout("ImportFromCSVFile", mapping.separator.isEmpty() ? QLatin1Char(',') : mapping.separator.front(),
+                  CsvEncoding::Utf8, CsvQuote::IfContains, false);
     l.byName = true;
     l.mergeVocabulary = true;
     l.lineRole = AnyRecordLine;
@@ -68,8 +65,8 @@ QString HeaderKey(const QString &separator, const QStringList &columns)
     QStringList names;
     for (const QString &column : columns)
         names.append(QString(column).remove(QLatin1Char('"')).trimmed().toCaseFolded());
-    const QByteArray digest = QCryptographicHash::hash((separator + QChar(0) + names.join(QChar(0))).toUtf8(),
-                                                       QCryptographicHash::Sha1);
+    const QByteArray digest =
+        QCryptographicHash::hash((separator + QChar(0) + names.join(QChar(0))).toUtf8(), QCryptographicHash::Sha1);
     return kMappingsKey + QLatin1Char('\\') + QString::fromLatin1(digest.toHex());
 }
 

@@ -131,8 +131,9 @@ inline const CsvAddress kWorkAddress{&C::WorkStreet,     &C::WorkPOBox,         
                                      &C::WorkPostalCode, &C::WorkCountryRegion, u"Work"};
 inline const CsvAddress kHomeAddress{&C::HomeStreet,     &C::HomePOBox,         &C::HomeCity, &C::HomeStateProvince,
                                      &C::HomePostalCode, &C::HomeCountryRegion, u"Personal"};
-inline const CsvAddress kOtherAddress{&C::OtherStreet,     &C::OtherPOBox,         &C::OtherCity,
-                                      &C::OtherStateProvince, &C::OtherPostalCode, &C::OtherCountryRegion, u"Other"};
+inline const CsvAddress kOtherAddress{
+    &C::OtherStreet,     &C::OtherPOBox,         &C::OtherCity, &C::OtherStateProvince,
+    &C::OtherPostalCode, &C::OtherCountryRegion, u"Other"};
 
 // The telephone fields with the labels Google gives them, in the order the
 // numbered telephone columns take them.
@@ -142,10 +143,12 @@ struct Phone
     QStringView label;
 };
 inline constexpr Phone kPhones[] = {
-    {&C::WorkPhone, u"Work"},     {&C::WorkMobilePhone, u"Work Mobile"}, {&C::HomePhone, u"Home"},
-    {&C::PersonalMobilePhone, u"Mobile"}, {&C::OtherPhone, u"Other"}, {&C::OtherMobilePhone, u"Other Mobile"},
-    {&C::WorkFax, u"Work Fax"},   {&C::WorkPager, u"Work Pager"},        {&C::HomeFax, u"Home Fax"},
-    {&C::PersonalPager, u"Pager"}, {&C::OtherFax, u"Other Fax"},         {&C::OtherPager, u"Other Pager"},
+    {&C::WorkPhone, u"Work"},     {&C::WorkMobilePhone, u"Work Mobile"},
+    {&C::HomePhone, u"Home"},     {&C::PersonalMobilePhone, u"Mobile"},
+    {&C::OtherPhone, u"Other"},   {&C::OtherMobilePhone, u"Other Mobile"},
+    {&C::WorkFax, u"Work Fax"},   {&C::WorkPager, u"Work Pager"},
+    {&C::HomeFax, u"Home Fax"},   {&C::PersonalPager, u"Pager"},
+    {&C::OtherFax, u"Other Fax"}, {&C::OtherPager, u"Other Pager"},
 };
 // Label and number of the contact's telephone number `column.index`, counting set ones only.
 QString PhoneLabel(const TQorContacts &, const C &c, const CsvColumn &column);

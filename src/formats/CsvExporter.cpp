@@ -108,11 +108,8 @@ void AppendValue(QString &out, const ExportContext &x, const CsvColumn &column, 
     const CsvQuote quote = column.quote == CsvQuote::Layout ? x.layout.dataQuote : column.quote;
     switch (quote) {
     case CsvQuote::Layout:
-    case CsvQuote::None:
-        out += text;
-        return;
-    case CsvQuote::Always:
-        return AppendQuoted(out, text);
+    case CsvQuote::None: out += text; return;
+    case CsvQuote::Always: return AppendQuoted(out, text);
     case CsvQuote::NonEmpty:
         if (!text.isEmpty())
             AppendQuoted(out, text);
@@ -202,32 +199,22 @@ void AppendColumn(QString &out, const ExportContext &x, const CsvColumn &column)
 {
     const TContactData &c = x.contact;
     switch (column.out) {
-    case CsvOut::Empty:
-        out += x.layout.emptyText;
-        return;
-    case CsvOut::Text:
-        return AppendValue(out, x, column, c.*column.text);
-    case CsvOut::Const:
-        out += column.arg;
-        return;
+    case CsvOut::Empty: out += x.layout.emptyText; return;
+    case CsvOut::Text: return AppendValue(out, x, column, c.*column.text);
+    case CsvOut::Const: out += column.arg; return;
     case CsvOut::ConstIfSet:
         if (IsSet(c, column))
             out += column.arg;
         return;
-    case CsvOut::FirstOf:
-        return AppendValue(out, x, column, FirstOf(c, column));
-    case CsvOut::StreetLine:
-        return AppendValue(out, x, column, StreetLines(c.*column.text).value(column.index));
+    case CsvOut::FirstOf: return AppendValue(out, x, column, FirstOf(c, column));
+    case CsvOut::StreetLine: return AppendValue(out, x, column, StreetLines(c.*column.text).value(column.index));
     case CsvOut::Date:
         return AppendValue(out, x, column, c.*column.date ? FormatCSVDate(c.*column.date) : column.arg.toString());
-    case CsvOut::IsoDate:
-        return AppendValue(out, x, column, SerialToIsoDate(c.*column.date));
-    case CsvOut::List:
-        return AppendValue(out, x, column, JoinedList(c.*column.list, column.arg));
+    case CsvOut::IsoDate: return AppendValue(out, x, column, SerialToIsoDate(c.*column.date));
+    case CsvOut::List: return AppendValue(out, x, column, JoinedList(c.*column.list, column.arg));
     case CsvOut::FirstOfList:
         return AppendValue(out, x, column, (c.*column.list).IsEmpty() ? QString() : (c.*column.list)[0]);
-    case CsvOut::TypeStar:
-        return AppendTypeStar(out, c, column);
+    case CsvOut::TypeStar: return AppendTypeStar(out, c, column);
     case CsvOut::Label:
         if (IsSet(c, column))
             AppendTypeStar(out, c, column);
@@ -241,13 +228,11 @@ void AppendColumn(QString &out, const ExportContext &x, const CsvColumn &column)
             AppendQuoted(out, OneLine(x.contacts.GetDisplayNameFromContactData(&c, dtInherited) + QStringLiteral(" (")
                                       + c.*column.text + QLatin1Char(')')));
         return;
-    case CsvOut::Computed:
-        return AppendValue(out, x, column, column.compute(x.contacts, c, column));
+    case CsvOut::Computed: return AppendValue(out, x, column, column.compute(x.contacts, c, column));
     case CsvOut::Street:
     case CsvOut::Notes:
     case CsvOut::NotesBlock:
-    case CsvOut::Address:
-        return; // written by WriteColumn
+    case CsvOut::Address: return; // written by WriteColumn
     }
 }
 
@@ -274,8 +259,7 @@ void WriteColumn(RecordWriter &writer, const ExportContext &x, const CsvColumn &
         if (const QStringList lines = AddressLines(c, *column.address); !lines.isEmpty())
             return writer.AddSpanning(lines);
         return writer.Add(QString());
-    default:
-        return AppendColumn(writer.Next(), x, column);
+    default: return AppendColumn(writer.Next(), x, column);
     }
 }
 

@@ -242,11 +242,13 @@ void AddAddressGroup(std::vector<CsvColumn> &columns, int number, QStringView la
     const auto part = [&](QStringView what, Member field) {
         return Make(name(what), CsvOut::Text, CsvIn::None, field);
     };
+    // clang-format off
     columns.insert(columns.end(), {
         TypeStar(name(u"Type"), label, a.preferred, ReadAddressGroup), formatted, part(u"Street", a.street),
         part(u"City", a.city), part(u"PO Box", a.poBox), part(u"Region", a.state),
         part(u"Postal Code", a.postalCode), part(u"Country", a.country), Skip(name(u"Extended Address")),
     });
+    // clang-format on
 }
 
 CsvLayout GoogleBase(const char *importer)
@@ -271,25 +273,51 @@ CsvLayout Google()
     event.out = CsvOut::ConstIfSet;
     event.date = &C::Anniversary;
     l.columns = {
-        Computed(u"Name", DisplayName), Text(u"Given Name", &C::FirstName), Text(u"Additional Name", &C::MiddleName),
-        Text(u"Family Name", &C::LastName), Skip(u"Yomi Name"), Skip(u"Given Name Yomi"),
-        Skip(u"Additional Name Yomi"), Skip(u"Family Name Yomi"), Text(u"Name Prefix", &C::Title),
-        Text(u"Name Suffix", &C::Suffix), Text(u"Initials", &C::Initials), Text(u"Nickname", &C::Nickname),
-        Skip(u"Short Name"), Skip(u"Maiden Name"), IsoDate(u"Birthday", &C::Birthday), Text(u"Gender", &C::Gender),
-        Text(u"Location", &C::HomeLocation), Skip(u"Billing Information"), Skip(u"Directory Server"),
-        Skip(u"Mileage"), Skip(u"Occupation"), Skip(u"Hobby"), Text(u"Sensitivity", &C::Sensitivity),
-        Text(u"Priority", &C::Priority), Skip(u"Subject"), Notes(u"Notes").Quoted(CsvQuote::NonEmpty),
+        Computed(u"Name", DisplayName),
+        Text(u"Given Name", &C::FirstName),
+        Text(u"Additional Name", &C::MiddleName),
+        Text(u"Family Name", &C::LastName),
+        Skip(u"Yomi Name"),
+        Skip(u"Given Name Yomi"),
+        Skip(u"Additional Name Yomi"),
+        Skip(u"Family Name Yomi"),
+        Text(u"Name Prefix", &C::Title),
+        Text(u"Name Suffix", &C::Suffix),
+        Text(u"Initials", &C::Initials),
+        Text(u"Nickname", &C::Nickname),
+        Skip(u"Short Name"),
+        Skip(u"Maiden Name"),
+        IsoDate(u"Birthday", &C::Birthday),
+        Text(u"Gender", &C::Gender),
+        Text(u"Location", &C::HomeLocation),
+        Skip(u"Billing Information"),
+        Skip(u"Directory Server"),
+        Skip(u"Mileage"),
+        Skip(u"Occupation"),
+        Skip(u"Hobby"),
+        Text(u"Sensitivity", &C::Sensitivity),
+        Text(u"Priority", &C::Priority),
+        Skip(u"Subject"),
+        Notes(u"Notes").Quoted(CsvQuote::NonEmpty),
         Custom(Computed(u"Group Membership", GroupMembership), ReadGroupMembership),
-        EmailType(u"E-mail 1 - Type", u"Work", u"Work"), EmailValue(u"E-mail 1 - Value", &C::WorkEmail),
-        EmailType(u"E-mail 2 - Type", u"Home", u"Personal"), EmailValue(u"E-mail 2 - Value", &C::PersonalEmail),
-        EmailType(u"E-mail 3 - Type", u"Other", u"Other"), EmailValue(u"E-mail 3 - Value", &C::OtherEmail),
-        Const(u"IM 1 - Type", u"Work"), Skip(u"IM 1 - Service"), Raw(u"IM 1 - Value", &C::WorkIM),
-        Const(u"IM 2 - Type", u"Home"), Skip(u"IM 2 - Service"), Raw(u"IM 2 - Value", &C::PersonalIM),
+        EmailType(u"E-mail 1 - Type", u"Work", u"Work"),
+        EmailValue(u"E-mail 1 - Value", &C::WorkEmail),
+        EmailType(u"E-mail 2 - Type", u"Home", u"Personal"),
+        EmailValue(u"E-mail 2 - Value", &C::PersonalEmail),
+        EmailType(u"E-mail 3 - Type", u"Other", u"Other"),
+        EmailValue(u"E-mail 3 - Value", &C::OtherEmail),
+        Const(u"IM 1 - Type", u"Work"),
+        Skip(u"IM 1 - Service"),
+        Raw(u"IM 1 - Value", &C::WorkIM),
+        Const(u"IM 2 - Type", u"Home"),
+        Skip(u"IM 2 - Service"),
+        Raw(u"IM 2 - Value", &C::PersonalIM),
     };
     AddPhonePairs(l.columns);
     AddAddressGroup(l.columns, 1, u"Work", kWorkAddress);
     AddAddressGroup(l.columns, 2, u"Home", kHomeAddress);
     AddAddressGroup(l.columns, 3, u"Other", kOtherAddress);
+    // clang-format off
     l.columns.insert(l.columns.end(), {
         Skip(u"Organization 1 - Type"), Raw(u"Organization 1 - Name", &C::Company), Skip(u"Organization 1 - Yomi Name"),
         Raw(u"Organization 1 - Title", &C::JobTitle), Raw(u"Organization 1 - Department", &C::Department),
@@ -300,6 +328,7 @@ CsvLayout Google()
         Const(u"Website 2 - Type", u"Personal"), Raw(u"Website 2 - Value", &C::PersonalWebsite), event,
         IsoDate(u"Event 1 - Value", &C::Anniversary).Importing(CsvIn::None),
     });
+    // clang-format on
     return l;
 }
 
@@ -318,11 +347,11 @@ const Section kSections[] = {
      &C::JobTitle, &kWorkAddress},
     {u"Personal", &C::PersonalEmail, &C::PersonalIM, &C::HomePhone, &C::PersonalMobilePhone, &C::PersonalPager,
      &C::HomeFax, nullptr, nullptr, &kHomeAddress},
-    {u"Other", &C::OtherEmail, &C::OtherIM, &C::OtherPhone, &C::OtherMobilePhone, &C::OtherPager, &C::OtherFax,
-     nullptr, nullptr, &kOtherAddress},
+    {u"Other", &C::OtherEmail, &C::OtherIM, &C::OtherPhone, &C::OtherMobilePhone, &C::OtherPager, &C::OtherFax, nullptr,
+     nullptr, &kOtherAddress},
 };
 
-const QStringView kSectionParts[] = {u"Description", u"Email", u"IM",      u"Phone", u"Mobile", u"Pager",
+const QStringView kSectionParts[] = {u"Description", u"Email",   u"IM",    u"Phone", u"Mobile", u"Pager",
                                      u"Fax",         u"Company", u"Title", u"Other", u"Address"};
 
 QString SectionName(int number, int part)
@@ -354,11 +383,13 @@ void AddSection(std::vector<CsvColumn> &columns, int number, const Section &s)
     };
     CsvColumn address = Make(SectionName(number, 10), CsvOut::Address, CsvIn::None);
     address.address = s.address;
+    // clang-format off
     columns.insert(columns.end(), {
         Const(SectionName(number, 0), s.description), text(1, s.email), text(2, s.im), text(3, s.phone),
         text(4, s.mobile), text(5, s.pager), text(6, s.fax), text(7, s.company), text(8, s.title),
         Skip(SectionName(number, 9)), address,
     });
+    // clang-format on
 }
 
 // "Springfield, IL 62701" or "62701 Springfield".
@@ -472,7 +503,13 @@ CsvLayout GoogleDeprecated()
 
 } // namespace
 
-const CsvLayout &GoogleCsvLayout() { return BuiltOnce<Google>(); }
-const CsvLayout &GoogleDeprecatedCsvLayout() { return BuiltOnce<GoogleDeprecated>(); }
+const CsvLayout &GoogleCsvLayout()
+{
+    return BuiltOnce<Google>();
+}
+const CsvLayout &GoogleDeprecatedCsvLayout()
+{
+    return BuiltOnce<GoogleDeprecated>();
+}
 
 } // namespace cardolin

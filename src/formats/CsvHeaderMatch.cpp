@@ -20,8 +20,8 @@ QString NormalizedName(QString name)
 
 bool GivesNameOrEmail(const CsvColumn &column)
 {
-    static const QString C::*const kFields[] = {&C::FirstName,  &C::MiddleName,    &C::LastName,
-                                                 &C::WorkEmail,  &C::PersonalEmail, &C::OtherEmail};
+    static const QString C::*const kFields[] = {&C::FirstName, &C::MiddleName,    &C::LastName,
+                                                &C::WorkEmail, &C::PersonalEmail, &C::OtherEmail};
     if (column.identifies)
         return true;
     if (column.in == CsvIn::None)

@@ -60,27 +60,16 @@ void ImportColumn(CsvRecord &record, const CsvColumn &column, qsizetype i)
 {
     TContactData &c = record.contact;
     switch (column.in) {
-    case CsvIn::None:
-        return;
-    case CsvIn::Text:
-        c.*column.target = record.Value(i);
-        return;
-    case CsvIn::Raw:
-        c.*column.target = record.Raw(i);
-        return;
+    case CsvIn::None: return;
+    case CsvIn::Text: c.*column.target = record.Value(i); return;
+    case CsvIn::Raw: c.*column.target = record.Raw(i); return;
     case CsvIn::TextIfEmpty:
         if ((c.*column.target).isEmpty())
             c.*column.target = record.Value(i);
         return;
-    case CsvIn::Street:
-        c.*column.target = StreetFromCSV(record.Value(i));
-        return;
-    case CsvIn::StreetLines:
-        c.*column.target = StreetLines(record, i, column.span);
-        return;
-    case CsvIn::Notes:
-        c.Notes = NotesFromCSV(record.Value(i), record.layout.dropTrailingMarker);
-        return;
+    case CsvIn::Street: c.*column.target = StreetFromCSV(record.Value(i)); return;
+    case CsvIn::StreetLines: c.*column.target = StreetLines(record, i, column.span); return;
+    case CsvIn::Notes: c.Notes = NotesFromCSV(record.Value(i), record.layout.dropTrailingMarker); return;
     case CsvIn::Date: {
         const QStringView raw = record.RawView(i);
         const QString text = UnquotedCSVValue(raw.left(raw.indexOf(kLineJoinMarker)));
@@ -90,20 +79,14 @@ void ImportColumn(CsvRecord &record, const CsvColumn &column, qsizetype i)
             c.*column.date = ParseIsoDate(text);
         return;
     }
-    case CsvIn::IsoDate:
-        c.*column.date = ParseIsoDate(record.Value(i));
-        return;
-    case CsvIn::List:
-        ImportList(record, column, record.Value(i));
-        return;
+    case CsvIn::IsoDate: c.*column.date = ParseIsoDate(record.Value(i)); return;
+    case CsvIn::List: ImportList(record, column, record.Value(i)); return;
     case CsvIn::ByCompany: {
         const bool company = !AllCSVValuesEmpty({record.RawView(record.layout.companyColumn)});
         c.*(company ? column.target : column.target2) = record.Value(i);
         return;
     }
-    case CsvIn::Custom:
-        column.assign(record, i);
-        return;
+    case CsvIn::Custom: column.assign(record, i); return;
     }
 }
 
@@ -133,10 +116,8 @@ struct CsvImportRun
 // What one stretch of records made, with its own copies of the vocabularies.
 struct CsvStretch
 {
-    explicit CsvStretch(const TQorContacts &contacts)
-        : categories(contacts.Categories()), keywords(contacts.Keywords())
-    {
-    }
+    explicit CsvStretch(const TQorContacts &contacts) : categories(contacts.Categories()), keywords(contacts.Keywords())
+    {}
     TContactDataList made;
     QStringList categories, keywords;
 };
@@ -163,9 +144,8 @@ void ImportStretch(CsvImportRun &run, int begin, int end, CsvStretch &out)
         if (AllCSVValuesEmpty(fields))
             continue;
         out.made.push_back(run.contacts.NewContactData());
-        CsvRecord record{run.contacts, layout, fields, *out.made.back(),
-                         out.categories, out.keywords, run.fileTime,
-                         run.header ? &run.header->columnOf : nullptr};
+        CsvRecord record{run.contacts,   layout,       fields,       *out.made.back(),
+                         out.categories, out.keywords, run.fileTime, run.header ? &run.header->columnOf : nullptr};
         ImportFields(record);
     }
 }

@@ -39,12 +39,12 @@ enum class CsvOut {
     IsoDate,    // yyyy-MM-dd of date, nothing when unset
     List,       // list joined by arg
     FirstOfList,
-    TypeStar,   // "* " + arg when Preferred is arg2, else arg
-    Label,      // as TypeStar, but only when text, date or address is set
-    EmailType,  // "SMTP" when text is set
-    EmailName,  // "display name (address)" when text is set
-    Address,    // the formatted address of `address`, spanning lines
-    Computed,   // compute()
+    TypeStar,  // "* " + arg when Preferred is arg2, else arg
+    Label,     // as TypeStar, but only when text, date or address is set
+    EmailType, // "SMTP" when text is set
+    EmailName, // "display name (address)" when text is set
+    Address,   // the formatted address of `address`, spanning lines
+    Computed,  // compute()
 };
 
 // What the importer does with a column.
@@ -58,9 +58,9 @@ enum class CsvIn {
     Notes,       // split at line-join markers
     Date,        // short date, the text before any line-join marker
     IsoDate,
-    List,        // split at arg, merged into the collection's vocabulary
-    ByCompany,   // target when the record's company column is set, else target2
-    Custom,      // assign()
+    List,      // split at arg, merged into the collection's vocabulary
+    ByCompany, // target when the record's company column is set, else target2
+    Custom,    // assign()
 };
 
 // The fields of one location, for the columns that treat an address as a whole.
@@ -133,16 +133,16 @@ struct CsvLayout
     QString errorContext; // the importer's name, as OnError reports it
     QString separator;
     std::vector<CsvColumn> columns;
-    QString headerTail;   // names the header lists beyond the written columns
+    QString headerTail; // names the header lists beyond the written columns
     bool quotedHeader = false;
     CsvEncoding encoding = CsvEncoding::Utf8WithBom;
     CsvQuote dataQuote = CsvQuote::None;
-    QString emptyText;    // a column without contact data
+    QString emptyText; // a column without contact data
     qsizetype minFields = 0;
     qsizetype maxFields = 0;
     qsizetype altFields = -1; // a second accepted count, or -1
     qsizetype companyColumn = -1;
-    bool stampFromFile = true;      // Created and Modified from the file's time
+    bool stampFromFile = true;       // Created and Modified from the file's time
     bool dropTrailingMarker = false; // notes ending with a marker lose it
     bool mergeVocabulary = false;    // lists also feed the collection's lists
     bool byName = false;             // columns are always found by their names in the file's header

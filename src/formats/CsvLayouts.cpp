@@ -134,9 +134,15 @@ void ReadYahooPrimary(CsvRecord &record, qsizetype column)
 void TranslateFrenchValues(std::vector<QStringView> &fields)
 {
     static const std::pair<QStringView, QStringView> kValues[] = {
-        {u"Vrai", u"True"},           {u"Faux", u"False"},    {u"Non spécifié", u"Unspecified"},
-        {u"Normale", u"Normal"},      {u"Basse", u"Low"},     {u"Haute", u"High"},
-        {u"Personnelle", u"Personal"}, {u"Privée", u"Private"}, {u"Confidentielle", u"Confidential"},
+        {u"Vrai", u"True"},
+        {u"Faux", u"False"},
+        {u"Non spécifié", u"Unspecified"},
+        {u"Normale", u"Normal"},
+        {u"Basse", u"Low"},
+        {u"Haute", u"High"},
+        {u"Personnelle", u"Personal"},
+        {u"Privée", u"Private"},
+        {u"Confidentielle", u"Confidential"},
     };
     for (QStringView &field : fields) {
         if (field.size() < 4 || field.size() > 14)
@@ -232,12 +238,15 @@ std::vector<CsvColumn> OutlookCommonColumns(bool french)
         Text(n(u"Department", u"Service"), &C::Department),
         Text(n(u"Job Title", u"Titre"), &C::JobTitle),
     };
-    AddOutlookAddress(columns, french, {u"Business", u"bureau", &C::WorkStreet, &C::WorkCity, &C::WorkStateProvince,
-                                        &C::WorkPostalCode, &C::WorkCountryRegion});
-    AddOutlookAddress(columns, french, {u"Home", u"domicile", &C::HomeStreet, &C::HomeCity, &C::HomeStateProvince,
-                                        &C::HomePostalCode, &C::HomeCountryRegion});
-    AddOutlookAddress(columns, french, {u"Other", u"autre", &C::OtherStreet, &C::OtherCity, &C::OtherStateProvince,
-                                        &C::OtherPostalCode, &C::OtherCountryRegion});
+    AddOutlookAddress(columns, french,
+                      {u"Business", u"bureau", &C::WorkStreet, &C::WorkCity, &C::WorkStateProvince, &C::WorkPostalCode,
+                       &C::WorkCountryRegion});
+    AddOutlookAddress(columns, french,
+                      {u"Home", u"domicile", &C::HomeStreet, &C::HomeCity, &C::HomeStateProvince, &C::HomePostalCode,
+                       &C::HomeCountryRegion});
+    AddOutlookAddress(columns, french,
+                      {u"Other", u"autre", &C::OtherStreet, &C::OtherCity, &C::OtherStateProvince, &C::OtherPostalCode,
+                       &C::OtherCountryRegion});
     const std::vector<CsvColumn> phones{
         Skip(n(u"Assistant's Phone", u"Téléphone de l'assistant(e)")),
         Text(n(u"Business Fax", u"Télécopie (bureau)"), &C::WorkFax),
@@ -282,6 +291,7 @@ void AddOutlookEnglishColumns(std::vector<CsvColumn> &c)
     AddEmailTrio(c, u"E-mail Address", u"E-mail Type", u"E-mail Display Name", &C::WorkEmail);
     AddEmailTrio(c, u"E-mail 2 Address", u"E-mail 2 Type", u"E-mail 2 Display Name", &C::PersonalEmail);
     AddEmailTrio(c, u"E-mail 3 Address", u"E-mail 3 Type", u"E-mail 3 Display Name", &C::OtherEmail);
+    // clang-format off
     c.insert(c.end(), {
         Text(u"Gender", &C::Gender), Skip(u"Government ID Number"), Skip(u"Hobby"),
         Text(u"Home Address PO Box", &C::HomePOBox), Text(u"Initials", &C::Initials), Skip(u"Internet Free Busy"),
@@ -293,6 +303,7 @@ void AddOutlookEnglishColumns(std::vector<CsvColumn> &c)
         Text(u"Sensitivity", &C::Sensitivity), Text(u"Spouse", &C::SignificantOther), Skip(u"User 1"),
         Skip(u"User 2"), Skip(u"User 3"), Skip(u"User 4"), AnyWebsite(u"Web Page"),
     });
+    // clang-format on
 }
 
 void AddOutlookFrenchColumns(std::vector<CsvColumn> &c)
@@ -304,6 +315,7 @@ void AddOutlookFrenchColumns(std::vector<CsvColumn> &c)
                  &C::PersonalEmail);
     AddEmailTrio(c, u"Adresse de messagerie 3", u"Type de messagerie 3", u"Nom complet de l'adresse de messagerie 3",
                  &C::OtherEmail);
+    // clang-format off
     c.insert(c.end(), {
         Date(u"Anniversaire", &C::Birthday, unset), Date(u"Anniversaire de mariage ou fête", &C::Anniversary, unset),
         Text(u"Autre boîte postale", &C::OtherPOBox), Text(u"B.P. professionnelle", &C::WorkPOBox),
@@ -319,6 +331,7 @@ void AddOutlookFrenchColumns(std::vector<CsvColumn> &c)
         Skip(u"Responsable"), Skip(u"Serveur d'annuaire"), Text(u"Sexe", &C::Gender), Skip(u"Utilisateur 1"),
         Skip(u"Utilisateur 2"), Skip(u"Utilisateur 3"), Skip(u"Utilisateur 4"),
     });
+    // clang-format on
 }
 
 CsvLayout Outlook(bool french)
@@ -357,6 +370,7 @@ struct NokiaPlace
 void AddNokiaPlace(std::vector<CsvColumn> &columns, const NokiaPlace &p)
 {
     const auto name = [&](QStringView what) { return p.prefix.toString() + QLatin1Char(' ') + what.toString(); };
+    // clang-format off
     columns.insert(columns.end(), {
         Text(name(u"mobile"), p.mobile), Text(name(u"phone"), p.phone), Text(name(u"e-mail"), p.email),
         Text(name(u"fax"), p.fax), Skip(name(u"video call")), Text(name(u"web address"), p.web),
@@ -364,6 +378,7 @@ void AddNokiaPlace(std::vector<CsvColumn> &columns, const NokiaPlace &p)
         Street(name(u"street"), p.street), Text(name(u"postal/ZIP code"), p.postalCode), Text(name(u"city"), p.city),
         Text(name(u"state/province"), p.state), Text(name(u"country/region"), p.country),
     });
+    // clang-format on
 }
 
 CsvLayout Nokia()
@@ -373,10 +388,19 @@ CsvLayout Nokia()
     l.minFields = l.maxFields = 56;
     l.lineRole = StartsWithQuote;
     l.columns = {
-        Text(u"Title", &C::Title), Text(u"First name", &C::FirstName), Text(u"Middle name", &C::MiddleName),
-        Text(u"Last name", &C::LastName), Text(u"Suffix", &C::Suffix), Text(u"Job title", &C::JobTitle),
-        Text(u"Company", &C::Company), Date(u"Birthday", &C::Birthday), Skip(u"SIP address"),
-        Skip(u"Push-to-talk"), Skip(u"Share view"), Skip(u"User ID"), Notes(u"Notes"),
+        Text(u"Title", &C::Title),
+        Text(u"First name", &C::FirstName),
+        Text(u"Middle name", &C::MiddleName),
+        Text(u"Last name", &C::LastName),
+        Text(u"Suffix", &C::Suffix),
+        Text(u"Job title", &C::JobTitle),
+        Text(u"Company", &C::Company),
+        Date(u"Birthday", &C::Birthday),
+        Skip(u"SIP address"),
+        Skip(u"Push-to-talk"),
+        Skip(u"Share view"),
+        Skip(u"User ID"),
+        Notes(u"Notes"),
     };
     AddNokiaPlace(l.columns, {u"General", &C::OtherMobilePhone, &C::OtherPhone, &C::OtherEmail, &C::OtherFax,
                               &C::OtherWebsite, &C::OtherPOBox, &C::OtherStreet, &C::OtherPostalCode, &C::OtherCity,
@@ -409,21 +433,45 @@ CsvLayout Yahoo()
     CsvColumn alternate2 = Computed(u"Alternate Email 2", IfNotWorkEmail).Into(&C::OtherEmail);
     alternate2.text = &C::OtherEmail;
     l.columns = {
-        Text(u"First", &C::FirstName), Text(u"Middle", &C::MiddleName), Text(u"Last", &C::LastName),
-        Text(u"Nickname", &C::Nickname), Computed(u"Email", YahooEmail).Into(&C::WorkEmail), category,
-        Skip(u"Distribution Lists"), Text(u"Messenger ID", &C::PersonalIM), Text(u"Home", &C::HomePhone),
-        Text(u"Work", &C::WorkPhone), CompanyPager(u"Pager"), AnyFax(u"Fax"), CompanyMobile(u"Mobile"),
-        Text(u"Other", &C::OtherPhone), Skip(u"Yahoo! Phone"),
+        Text(u"First", &C::FirstName),
+        Text(u"Middle", &C::MiddleName),
+        Text(u"Last", &C::LastName),
+        Text(u"Nickname", &C::Nickname),
+        Computed(u"Email", YahooEmail).Into(&C::WorkEmail),
+        category,
+        Skip(u"Distribution Lists"),
+        Text(u"Messenger ID", &C::PersonalIM),
+        Text(u"Home", &C::HomePhone),
+        Text(u"Work", &C::WorkPhone),
+        CompanyPager(u"Pager"),
+        AnyFax(u"Fax"),
+        CompanyMobile(u"Mobile"),
+        Text(u"Other", &C::OtherPhone),
+        Skip(u"Yahoo! Phone"),
         Custom(Computed(u"Primary", YahooPrimary), ReadYahooPrimary),
-        alternate1, alternate2, Text(u"Personal Website", &C::PersonalWebsite),
-        Text(u"Business Website", &C::WorkWebsite), Text(u"Title", &C::JobTitle), Text(u"Company", &C::Company),
-        Street(u"Work Address", &C::WorkStreet), Text(u"Work City", &C::WorkCity),
-        Text(u"Work State", &C::WorkStateProvince), Text(u"Work ZIP", &C::WorkPostalCode),
-        Text(u"Work Country", &C::WorkCountryRegion), Street(u"Home Address", &C::HomeStreet),
-        Text(u"Home City", &C::HomeCity), Text(u"Home State", &C::HomeStateProvince),
-        Text(u"Home ZIP", &C::HomePostalCode), Text(u"Home Country", &C::HomeCountryRegion),
-        Date(u"Birthday", &C::Birthday), Date(u"Anniversary", &C::Anniversary), Skip(u"Custom 1"),
-        Skip(u"Custom 2"), Skip(u"Custom 3"), Skip(u"Custom 4"), Notes(u"Comments").Quoted(CsvQuote::NonEmpty),
+        alternate1,
+        alternate2,
+        Text(u"Personal Website", &C::PersonalWebsite),
+        Text(u"Business Website", &C::WorkWebsite),
+        Text(u"Title", &C::JobTitle),
+        Text(u"Company", &C::Company),
+        Street(u"Work Address", &C::WorkStreet),
+        Text(u"Work City", &C::WorkCity),
+        Text(u"Work State", &C::WorkStateProvince),
+        Text(u"Work ZIP", &C::WorkPostalCode),
+        Text(u"Work Country", &C::WorkCountryRegion),
+        Street(u"Home Address", &C::HomeStreet),
+        Text(u"Home City", &C::HomeCity),
+        Text(u"Home State", &C::HomeStateProvince),
+        Text(u"Home ZIP", &C::HomePostalCode),
+        Text(u"Home Country", &C::HomeCountryRegion),
+        Date(u"Birthday", &C::Birthday),
+        Date(u"Anniversary", &C::Anniversary),
+        Skip(u"Custom 1"),
+        Skip(u"Custom 2"),
+        Skip(u"Custom 3"),
+        Skip(u"Custom 4"),
+        Notes(u"Comments").Quoted(CsvQuote::NonEmpty),
     };
     for (int i = 1; i <= 9; ++i)
         l.columns.push_back(Skip(QStringLiteral("Messenger ID%1").arg(i)));
@@ -437,8 +485,8 @@ CsvLayout Yahoo()
 
 // ---- BlackBerry ------------------------------------------------------------
 
-void AddBlackBerryAddress(std::vector<CsvColumn> &columns, QStringView prefix, Member street, Member city,
-                          Member state, Member postalCode, Member country)
+void AddBlackBerryAddress(std::vector<CsvColumn> &columns, QStringView prefix, Member street, Member city, Member state,
+                          Member postalCode, Member country)
 {
     for (int line = 0; line < 3; ++line) {
         CsvColumn c = Make(prefix.toString() + QStringLiteral("Address%1").arg(line + 1), CsvOut::StreetLine,
@@ -447,10 +495,10 @@ void AddBlackBerryAddress(std::vector<CsvColumn> &columns, QStringView prefix, M
         columns.push_back(c.Quoted(CsvQuote::NonEmpty));
     }
     const QString p = prefix.toString();
-    columns.insert(columns.end(), {Text(p + QStringLiteral("City"), city),
-                                   Text(p + QStringLiteral("State/Prov"), state),
-                                   Text(p + QStringLiteral("Zip/Postal Code"), postalCode),
-                                   Text(p + QStringLiteral("Country"), country)});
+    columns.insert(columns.end(),
+                   {Text(p + QStringLiteral("City"), city), Text(p + QStringLiteral("State/Prov"), state),
+                    Text(p + QStringLiteral("Zip/Postal Code"), postalCode),
+                    Text(p + QStringLiteral("Country"), country)});
 }
 
 CsvLayout BlackBerry()
@@ -461,37 +509,67 @@ CsvLayout BlackBerry()
     l.mergeVocabulary = true;
     l.lineRole = StartsWithQuoteOrComma;
     l.columns = {
-        Text(u"First Name", &C::FirstName), Text(u"Middle Name", &C::MiddleName), Text(u"Last Name", &C::LastName),
-        Text(u"Title", &C::JobTitle), Text(u"Company Name", &C::Company), Text(u"Work Phone", &C::WorkPhone),
-        Skip(u"Work Phone2"), Text(u"Home Phone", &C::HomePhone), Skip(u"Home Phone2"),
-        Text(u"Other Phone", &C::OtherPhone), AnyFax(u"Fax"), CompanyMobile(u"Mobile Phone"), Skip(u"PIN"),
-        CompanyPager(u"Pager"), Text(u"Email Address 1", &C::WorkEmail), Text(u"Email Address 2", &C::PersonalEmail),
+        Text(u"First Name", &C::FirstName),
+        Text(u"Middle Name", &C::MiddleName),
+        Text(u"Last Name", &C::LastName),
+        Text(u"Title", &C::JobTitle),
+        Text(u"Company Name", &C::Company),
+        Text(u"Work Phone", &C::WorkPhone),
+        Skip(u"Work Phone2"),
+        Text(u"Home Phone", &C::HomePhone),
+        Skip(u"Home Phone2"),
+        Text(u"Other Phone", &C::OtherPhone),
+        AnyFax(u"Fax"),
+        CompanyMobile(u"Mobile Phone"),
+        Skip(u"PIN"),
+        CompanyPager(u"Pager"),
+        Text(u"Email Address 1", &C::WorkEmail),
+        Text(u"Email Address 2", &C::PersonalEmail),
         Text(u"Email Address 3", &C::OtherEmail),
     };
     AddBlackBerryAddress(l.columns, u"", &C::WorkStreet, &C::WorkCity, &C::WorkStateProvince, &C::WorkPostalCode,
                          &C::WorkCountryRegion);
-    AddBlackBerryAddress(l.columns, u"Home ", &C::HomeStreet, &C::HomeCity, &C::HomeStateProvince,
-                         &C::HomePostalCode, &C::HomeCountryRegion);
+    AddBlackBerryAddress(l.columns, u"Home ", &C::HomeStreet, &C::HomeCity, &C::HomeStateProvince, &C::HomePostalCode,
+                         &C::HomeCountryRegion);
     l.columns.push_back(Notes(u"Notes").Quoted(CsvQuote::NonEmpty));
     for (QStringView unused : {u"Interactive Handheld", u"1-way Pager", u"User Defined 1", u"User Defined 2",
                                u"User Defined 3", u"User Defined 4", u"Salutation"})
         l.columns.push_back(Skip(unused));
     l.columns.insert(l.columns.end(), {
-        AnyWebsite(u"Web Address").Into(&C::PersonalWebsite), Skip(u"Direct Connect"),
-        List(u"Categories", &C::Categories, u", ").Quoted(CsvQuote::NonEmpty),
-        Date(u"Birthday", &C::Birthday).Quoted(CsvQuote::NonEmpty),
-        Date(u"Anniversary", &C::Anniversary).Quoted(CsvQuote::NonEmpty),
-    });
+                                          AnyWebsite(u"Web Address").Into(&C::PersonalWebsite),
+                                          Skip(u"Direct Connect"),
+                                          List(u"Categories", &C::Categories, u", ").Quoted(CsvQuote::NonEmpty),
+                                          Date(u"Birthday", &C::Birthday).Quoted(CsvQuote::NonEmpty),
+                                          Date(u"Anniversary", &C::Anniversary).Quoted(CsvQuote::NonEmpty),
+                                      });
     return l;
 }
 
 } // namespace
 
-const CsvLayout &WindowsContactsCsvLayout() { return BuiltOnce<WindowsContacts>(); }
-const CsvLayout &OutlookCsvLayout() { return BuiltOnce<OutlookEnglish>(); }
-const CsvLayout &OutlookFrenchCsvLayout() { return BuiltOnce<OutlookFrench>(); }
-const CsvLayout &NokiaCsvLayout() { return BuiltOnce<Nokia>(); }
-const CsvLayout &YahooCsvLayout() { return BuiltOnce<Yahoo>(); }
-const CsvLayout &BlackBerryCsvLayout() { return BuiltOnce<BlackBerry>(); }
+const CsvLayout &WindowsContactsCsvLayout()
+{
+    return BuiltOnce<WindowsContacts>();
+}
+const CsvLayout &OutlookCsvLayout()
+{
+    return BuiltOnce<OutlookEnglish>();
+}
+const CsvLayout &OutlookFrenchCsvLayout()
+{
+    return BuiltOnce<OutlookFrench>();
+}
+const CsvLayout &NokiaCsvLayout()
+{
+    return BuiltOnce<Nokia>();
+}
+const CsvLayout &YahooCsvLayout()
+{
+    return BuiltOnce<Yahoo>();
+}
+const CsvLayout &BlackBerryCsvLayout()
+{
+    return BuiltOnce<BlackBerry>();
+}
 
 } // namespace cardolin

@@ -88,7 +88,7 @@ const Slot kEmailSlots[] = {
 };
 
 const Slot kWebsiteSlots[] = {
-    {u"home", &C::PersonalWebsite}, {u"work", &C::WorkWebsite},     {u"other", &C::OtherWebsite},
+    {u"home", &C::PersonalWebsite},      {u"work", &C::WorkWebsite},         {u"other", &C::OtherWebsite},
     {u"home page", &C::PersonalWebsite}, {u"homepage", &C::PersonalWebsite}, {u"blog", &C::PersonalWebsite},
     {u"profile", &C::PersonalWebsite},
 };
@@ -121,12 +121,11 @@ void ReadPhoneGroup(CsvRecord &record, qsizetype column)
     static const Slot kMobiles[] = {{u"mobile", &C::PersonalMobilePhone},
                                     {u"work mobile", &C::WorkMobilePhone},
                                     {u"other mobile", &C::OtherMobilePhone}};
-    static const Slot kFaxes[] = {
-        {u"home fax", &C::HomeFax}, {u"work fax", &C::WorkFax}, {u"other fax", &C::OtherFax}};
+    static const Slot kFaxes[] = {{u"home fax", &C::HomeFax}, {u"work fax", &C::WorkFax}, {u"other fax", &C::OtherFax}};
     static const Slot kPagers[] = {
         {u"pager", &C::PersonalPager}, {u"work pager", &C::WorkPager}, {u"other pager", &C::OtherPager}};
-    static const Slot kVoices[] = {{u"home", &C::HomePhone}, {u"work", &C::WorkPhone}, {u"other", &C::OtherPhone},
-                                   {u"main", &C::HomePhone}};
+    static const Slot kVoices[] = {
+        {u"home", &C::HomePhone}, {u"work", &C::WorkPhone}, {u"other", &C::OtherPhone}, {u"main", &C::HomePhone}};
     if (record.Raw(column + 1).isEmpty())
         return;
     const QString label = PlainLabel(record.Value(column));
@@ -147,7 +146,7 @@ void ReadPhoneGroup(CsvRecord &record, qsizetype column)
 // Google's system labels; the first two are the program's "Contacts" and
 // "Starred" categories both ways.
 const std::pair<QStringView, QStringView> kSystemLabels[] = {
-    {u"* myContacts", u"Contacts"}, {u"* starred", u"Starred"}, {u"* friends", u"Friends"},
+    {u"* myContacts", u"Contacts"}, {u"* starred", u"Starred"},     {u"* friends", u"Friends"},
     {u"* family", u"Family"},       {u"* coworkers", u"Coworkers"},
 };
 
@@ -254,8 +253,8 @@ void AddEmailGroups(std::vector<CsvColumn> &columns)
 {
     for (int i = 0; i < 3; ++i) {
         const Slot &slot = kEmailSlots[i];
-        CsvColumn label = LabelColumn(GroupName(u"E-mail", i + 1, u"Label"), {}, ReadEmailGroup, slot.field,
-                                      slot.preferred);
+        CsvColumn label =
+            LabelColumn(GroupName(u"E-mail", i + 1, u"Label"), {}, ReadEmailGroup, slot.field, slot.preferred);
         CsvColumn value = GroupValue(GroupName(u"E-mail", i + 1, u"Value"), slot.field);
         label.identifies = value.identifies = true;
         columns.insert(columns.end(), {label, value});
@@ -289,12 +288,14 @@ void AddAddressGroups(std::vector<CsvColumn> &columns)
         label.address = &a;
         CsvColumn formatted = Make(name(u"Formatted"), CsvOut::Address, CsvIn::None);
         formatted.address = &a;
+        // clang-format off
         columns.insert(columns.end(), {
             label, formatted, Make(name(u"Street"), CsvOut::Street, CsvIn::None, a.street),
             GroupValue(name(u"City"), a.city), GroupValue(name(u"PO Box"), a.poBox),
             GroupValue(name(u"Region"), a.state), GroupValue(name(u"Postal Code"), a.postalCode),
             GroupValue(name(u"Country"), a.country), Skip(name(u"Extended Address")),
         });
+        // clang-format on
     }
 }
 
@@ -302,15 +303,15 @@ void AddWebsiteAndMessengerGroups(std::vector<CsvColumn> &columns)
 {
     const qsizetype websites = qsizetype(columns.size());
     for (int i = 0; i < 3; ++i) {
-        columns.push_back(LabelColumn(GroupName(u"Website", i + 1, u"Label"), {}, ReadWebsiteGroup,
-                                      kWebsiteSlots[i].field));
+        columns.push_back(
+            LabelColumn(GroupName(u"Website", i + 1, u"Label"), {}, ReadWebsiteGroup, kWebsiteSlots[i].field));
         columns.push_back(GroupValue(GroupName(u"Website", i + 1, u"Value"), kWebsiteSlots[i].field));
     }
     SetLabelTexts(columns, websites, 2);
     const qsizetype messengers = qsizetype(columns.size());
     for (int i = 0; i < 3; ++i) {
-        columns.push_back(LabelColumn(GroupName(u"IM", i + 1, u"Label"), {}, ReadMessengerGroup,
-                                      kMessengerSlots[i].field));
+        columns.push_back(
+            LabelColumn(GroupName(u"IM", i + 1, u"Label"), {}, ReadMessengerGroup, kMessengerSlots[i].field));
         columns.push_back(Skip(GroupName(u"IM", i + 1, u"Service")));
         columns.push_back(GroupValue(GroupName(u"IM", i + 1, u"Value"), kMessengerSlots[i].field));
     }
@@ -324,12 +325,23 @@ CsvLayout GoogleContacts()
     l.mergeVocabulary = true;
     l.lineRole = AnyRecordLine;
     l.columns = {
-        Text(u"First Name", &C::FirstName), Text(u"Middle Name", &C::MiddleName), Text(u"Last Name", &C::LastName),
-        Skip(u"Phonetic First Name"), Skip(u"Phonetic Middle Name"), Skip(u"Phonetic Last Name"),
-        Text(u"Name Prefix", &C::Title), Text(u"Name Suffix", &C::Suffix), Text(u"Nickname", &C::Nickname),
-        Skip(u"File As"), Text(u"Organization Name", &C::Company), Text(u"Organization Title", &C::JobTitle),
-        Text(u"Organization Department", &C::Department), IsoDate(u"Birthday", &C::Birthday), Notes(u"Notes"),
-        Skip(u"Photo"), Custom(Computed(u"Labels", Labels), ReadLabels),
+        Text(u"First Name", &C::FirstName),
+        Text(u"Middle Name", &C::MiddleName),
+        Text(u"Last Name", &C::LastName),
+        Skip(u"Phonetic First Name"),
+        Skip(u"Phonetic Middle Name"),
+        Skip(u"Phonetic Last Name"),
+        Text(u"Name Prefix", &C::Title),
+        Text(u"Name Suffix", &C::Suffix),
+        Text(u"Nickname", &C::Nickname),
+        Skip(u"File As"),
+        Text(u"Organization Name", &C::Company),
+        Text(u"Organization Title", &C::JobTitle),
+        Text(u"Organization Department", &C::Department),
+        IsoDate(u"Birthday", &C::Birthday),
+        Notes(u"Notes"),
+        Skip(u"Photo"),
+        Custom(Computed(u"Labels", Labels), ReadLabels),
     };
     const qsizetype emails = qsizetype(l.columns.size());
     AddEmailGroups(l.columns);
@@ -342,10 +354,12 @@ CsvLayout GoogleContacts()
     CsvColumn event = LabelColumn(QStringLiteral("Event 1 - Label"), u"Anniversary", ReadEvent, nullptr);
     event.date = &C::Anniversary;
     l.columns.insert(l.columns.end(), {
-        event, IsoDate(u"Event 1 - Value", &C::Anniversary).Importing(CsvIn::None),
-        LabelColumn(QStringLiteral("Relation 1 - Label"), u"Spouse", ReadRelation, &C::SignificantOther),
-        GroupValue(QStringLiteral("Relation 1 - Value"), &C::SignificantOther),
-    });
+                                          event,
+                                          IsoDate(u"Event 1 - Value", &C::Anniversary).Importing(CsvIn::None),
+                                          LabelColumn(QStringLiteral("Relation 1 - Label"), u"Spouse", ReadRelation,
+                                                      &C::SignificantOther),
+                                          GroupValue(QStringLiteral("Relation 1 - Value"), &C::SignificantOther),
+                                      });
     return l;
 }
 
@@ -421,11 +435,18 @@ CsvLayout Thunderbird()
     CsvColumn display = Custom(Computed(u"Display Name", DisplayName), ReadDisplayName);
     display.identifies = true;
     l.columns = {
-        Text(u"First Name", &C::FirstName), Text(u"Last Name", &C::LastName), display,
-        Text(u"Nickname", &C::Nickname), NthEmailColumn(u"Primary Email", 0).Into(&C::PersonalEmail),
-        NthEmailColumn(u"Secondary Email", 1).Into(&C::WorkEmail), Text(u"Screen Name", &C::PersonalIM),
-        Text(u"Work Phone", &C::WorkPhone), Text(u"Home Phone", &C::HomePhone), AnyFax(u"Fax Number"),
-        CompanyPager(u"Pager Number"), CompanyMobile(u"Mobile Number"),
+        Text(u"First Name", &C::FirstName),
+        Text(u"Last Name", &C::LastName),
+        display,
+        Text(u"Nickname", &C::Nickname),
+        NthEmailColumn(u"Primary Email", 0).Into(&C::PersonalEmail),
+        NthEmailColumn(u"Secondary Email", 1).Into(&C::WorkEmail),
+        Text(u"Screen Name", &C::PersonalIM),
+        Text(u"Work Phone", &C::WorkPhone),
+        Text(u"Home Phone", &C::HomePhone),
+        AnyFax(u"Fax Number"),
+        CompanyPager(u"Pager Number"),
+        CompanyMobile(u"Mobile Number"),
     };
     AddThunderbirdAddress(l.columns, u"Home", kHomeAddress);
     AddThunderbirdAddress(l.columns, u"Work", kWorkAddress);
@@ -446,7 +467,13 @@ CsvLayout Thunderbird()
 
 } // namespace
 
-const CsvLayout &GoogleContactsCsvLayout() { return BuiltOnce<GoogleContacts>(); }
-const CsvLayout &ThunderbirdCsvLayout() { return BuiltOnce<Thunderbird>(); }
+const CsvLayout &GoogleContactsCsvLayout()
+{
+    return BuiltOnce<GoogleContacts>();
+}
+const CsvLayout &ThunderbirdCsvLayout()
+{
+    return BuiltOnce<Thunderbird>();
+}
 
 } // namespace cardolin

@@ -19,9 +19,8 @@ using LayoutFunction = const CsvLayout &(*)();
 
 // Order matters where one header could begin another.
 const LayoutFunction kDetectionOrder[] = {
-    BlackBerryCsvLayout,  GoogleCsvLayout,          GoogleDeprecatedCsvLayout, NokiaCsvLayout,
-    OutlookCsvLayout,     OutlookFrenchCsvLayout,   YahooCsvLayout,            WindowsContactsCsvLayout,
-    GoogleContactsCsvLayout, ThunderbirdCsvLayout,
+    BlackBerryCsvLayout,    GoogleCsvLayout, GoogleDeprecatedCsvLayout, NokiaCsvLayout,          OutlookCsvLayout,
+    OutlookFrenchCsvLayout, YahooCsvLayout,  WindowsContactsCsvLayout,  GoogleContactsCsvLayout, ThunderbirdCsvLayout,
 };
 
 // The layout that knows most of the header's names, among those that know a

@@ -32,8 +32,7 @@ class CsvAssembler
 public:
     CsvAssembler(CsvRecordTexts &out, CsvLineRole role, const TQorContacts &contacts, QStringView separator)
         : m_out(out), m_role(role), m_contacts(contacts), m_separator(separator)
-    {
-    }
+    {}
 
     void Run(QString whole, qsizetype mostRecords)
     {

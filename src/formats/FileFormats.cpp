@@ -113,9 +113,8 @@ constexpr FileFormat FolderBothWays(QLatin1StringView word, const char *importNa
 }
 
 // A CSV layout both ways; the window reads its files whatever their layout.
-template <const CsvLayout &(*Layout)()>
-constexpr FileFormat CsvFormat(QLatin1StringView word, const char *importName, const char *exportName,
-                               const char *caption)
+template <const CsvLayout &(*Layout)()> constexpr FileFormat CsvFormat(QLatin1StringView word, const char *importName,
+                                                                       const char *exportName, const char *caption)
 {
     FileFormat format = FileBothWays(word, "csv"_L1, kNeverPicked, kCsv, importName, exportName, caption,
                                      ImportLayout<Layout>, ExportLayout<Layout>);
@@ -128,7 +127,8 @@ constexpr FileFormat MapFormat(QLatin1StringView word, QLatin1StringView extensi
                                QLatin1StringView filter, const char *exportName, const char *caption,
                                FileTransfer exporter, QLatin1StringView exportedMessage)
 {
-    FileFormat format = FileBothWays(word, extension, pickedBy, filter, nullptr, exportName, caption, nullptr, exporter);
+    FileFormat format =
+        FileBothWays(word, extension, pickedBy, filter, nullptr, exportName, caption, nullptr, exporter);
     format.importCaption = nullptr;
     format.exportedMessage = exportedMessage;
     return format;

@@ -36,8 +36,11 @@ bool TQorContacts::ReadContactDataFromLDIFFile(TContactData *AContactData, const
     lines.removeAll(QString());
     // Only a file that names an entry holds a record; any other file would
     // otherwise become an empty contact.
-    const auto isDn = [](const QString &line) { return line.startsWith(QLatin1StringView("dn:"), Qt::CaseInsensitive); };
-    if (std::none_of(lines.cbegin(), lines.cend(), isDn) || !ldif::ReadRecord(*this, recordfiles::Views(lines), *AContactData))
+    const auto isDn = [](const QString &line) {
+        return line.startsWith(QLatin1StringView("dn:"), Qt::CaseInsensitive);
+    };
+    if (std::none_of(lines.cbegin(), lines.cend(), isDn)
+        || !ldif::ReadRecord(*this, recordfiles::Views(lines), *AContactData))
         return false;
     if (m_formatContacts)
         FormatContactData(AContactData);
@@ -46,8 +49,8 @@ bool TQorContacts::ReadContactDataFromLDIFFile(TContactData *AContactData, const
 
 bool TQorContacts::WriteContactDataToLDIFFile(const TContactData *AContactData, const QString &FileName)
 {
-    return AContactData && recordfiles::WriteRecordFile(*this, FileName, ldif::WriteRecord(*this, *AContactData),
-                                                        kLdif);
+    return AContactData
+           && recordfiles::WriteRecordFile(*this, FileName, ldif::WriteRecord(*this, *AContactData), kLdif);
 }
 
 int TQorContacts::ImportFromLDIFFile(const QString &FileName)

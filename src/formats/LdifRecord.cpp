@@ -106,8 +106,8 @@ struct WriteRow
 const WriteRow kWriteRows[] = {
     {L("givenName"), FIELD(FirstName)},
     {L("sn"), FIELD(LastName)},
-    {L("cn"),
-     [](const TQorContacts &book, const TContactData &c) { return book.GetDisplayNameFromContactData(&c, dtInherited); }},
+    {L("cn"), [](const TQorContacts &book,
+                 const TContactData &c) { return book.GetDisplayNameFromContactData(&c, dtInherited); }},
     {L("mozillaNickname"), FIELD(Nickname)},
     {L("company"), FIELD(Company)},
     // The standard name too, which readers that know no Mozilla names take.
@@ -192,21 +192,18 @@ void ByCompany(TContactData &c, Text work, Text personal, const QString &value)
 
 using Action = void (*)(Entry &, const QString &);
 
-template<Text field>
-void Store(Entry &e, const QString &value)
+template <Text field> void Store(Entry &e, const QString &value)
 {
     e.c.*field = value;
 }
 
-template<Text field>
-void StoreIfEmpty(Entry &e, const QString &value)
+template <Text field> void StoreIfEmpty(Entry &e, const QString &value)
 {
     if ((e.c.*field).isEmpty())
         e.c.*field = value;
 }
 
-template<Text field>
-void AppendLine(Entry &e, const QString &value)
+template <Text field> void AppendLine(Entry &e, const QString &value)
 {
     Append(e.c.*field, value);
 }

@@ -26,21 +26,43 @@ struct MapLocation
 
 MapLocation Work(const TContactData &c)
 {
-    return {ltWork, c.WorkStreet, c.WorkCity, c.WorkStateProvince, c.WorkPostalCode, c.WorkCountryRegion,
-            c.WorkPhone.isEmpty() ? c.WorkMobilePhone : c.WorkPhone, c.WorkEmail, c.WorkWebsite, c.WorkCoordinates};
+    return {ltWork,
+            c.WorkStreet,
+            c.WorkCity,
+            c.WorkStateProvince,
+            c.WorkPostalCode,
+            c.WorkCountryRegion,
+            c.WorkPhone.isEmpty() ? c.WorkMobilePhone : c.WorkPhone,
+            c.WorkEmail,
+            c.WorkWebsite,
+            c.WorkCoordinates};
 }
 
 MapLocation Home(const TContactData &c)
 {
-    return {ltPersonal, c.HomeStreet, c.HomeCity, c.HomeStateProvince, c.HomePostalCode, c.HomeCountryRegion,
-            c.HomePhone.isEmpty() ? c.PersonalMobilePhone : c.HomePhone, c.PersonalEmail, c.PersonalWebsite,
+    return {ltPersonal,
+            c.HomeStreet,
+            c.HomeCity,
+            c.HomeStateProvince,
+            c.HomePostalCode,
+            c.HomeCountryRegion,
+            c.HomePhone.isEmpty() ? c.PersonalMobilePhone : c.HomePhone,
+            c.PersonalEmail,
+            c.PersonalWebsite,
             c.HomeCoordinates};
 }
 
 MapLocation Other(const TContactData &c)
 {
-    return {ltOther, c.OtherStreet, c.OtherCity, c.OtherStateProvince, c.OtherPostalCode, c.OtherCountryRegion,
-            c.OtherPhone.isEmpty() ? c.OtherMobilePhone : c.OtherPhone, c.OtherEmail, c.OtherWebsite,
+    return {ltOther,
+            c.OtherStreet,
+            c.OtherCity,
+            c.OtherStateProvince,
+            c.OtherPostalCode,
+            c.OtherCountryRegion,
+            c.OtherPhone.isEmpty() ? c.OtherMobilePhone : c.OtherPhone,
+            c.OtherEmail,
+            c.OtherWebsite,
             c.OtherCoordinates};
 }
 
@@ -100,7 +122,7 @@ void AppendZeeMapsNotes(QStringList &lines, QString record, const QStringList &n
         lines.append(QString(notes[i]).replace(u'"', L("\"\"")) + (i + 1 == notes.size() ? L("\"") : L("")));
 }
 
-template<typename RecordFn>
+template <typename RecordFn>
 TransferResult ExportDelimited(TQorContacts &contacts, const QString &fileName, const QString &header, RecordFn record)
 {
     BusyCursor busy(contacts.Prompts());
@@ -188,6 +210,7 @@ TransferResult ExportBatchGeoCsvFile(TQorContacts &contacts, const QString &path
 {
     const QString groups[] = {contacts.BatchGeoLowPriorityMarkerGroup(), contacts.BatchGeoNormalPriorityMarkerGroup(),
                               contacts.BatchGeoHighPriorityMarkerGroup()};
+    // clang-format off
     return ExportDelimited(
         contacts, path, QStringLiteral("Address\tCity\tState\tZip\tName\tGroup\tPhone\tEmail\tURL"),
         [&](QStringList &lines, const TContactData &c) {
@@ -200,6 +223,7 @@ TransferResult ExportBatchGeoCsvFile(TQorContacts &contacts, const QString &path
                 clean.append(TabFree(field));
             lines.append(clean.join(u'\t'));
         });
+    // clang-format on
 }
 
 TransferResult ExportZeeMapsCsvFile(TQorContacts &contacts, const QString &path)
@@ -213,8 +237,8 @@ TransferResult ExportZeeMapsCsvFile(TQorContacts &contacts, const QString &path)
             const bool known = c.Priority == L("Low") || c.Priority == L("Normal") || c.Priority == L("High");
             const QString color = known ? colors[PriorityIndex(c.Priority)] : QStringLiteral("red");
             QString record;
-            for (const QString &field : {contacts.GetDisplayNameFromContactData(&c, dtInherited), l.street, l.city, l.state,
-                                         l.country, l.postalCode, color, l.email, l.phone, l.website})
+            for (const QString &field : {contacts.GetDisplayNameFromContactData(&c, dtInherited), l.street, l.city,
+                                         l.state, l.country, l.postalCode, color, l.email, l.phone, l.website})
                 record += QuoteFieldIfContains(field, u',') + u',';
             AppendZeeMapsNotes(lines, record, c.Notes);
         });

@@ -245,7 +245,8 @@ TransferResult ImportText(TQorContacts &contacts, QStringView text, const Record
     const size_t count = survey.starts.size();
     TContactDataList made(count);
     const RecordWalk walk{contacts, text, survey, tags, read, made};
-    ForTwoHalves(count, kRecordsWorthAThread, [&](size_t from, size_t to) { walk.Run(from, to, progress && from == 0); });
+    ForTwoHalves(count, kRecordsWorthAThread,
+                 [&](size_t from, size_t to) { walk.Run(from, to, progress && from == 0); });
     LearnCategories(contacts, made);
     return TransferResult{contacts.AppendImportedContactDataList(std::move(made)), 0, {}};
 }
@@ -257,8 +258,9 @@ TransferResult ReadRecordFile(TQorContacts &contacts, const QString &path, const
         return TransferResult::Failure(std::move(missing));
     BusyCursor busy(contacts.Prompts());
     if (TooManyStarts(path, tags))
-        return TransferResult::Failure(QStringLiteral("\"%1\": %2").arg(
-            path, limits::TooManyMessage(QStringLiteral("records"), limits::kMaxRecords)));
+        return TransferResult::Failure(
+            QStringLiteral("\"%1\": %2")
+                .arg(path, limits::TooManyMessage(QStringLiteral("records"), limits::kMaxRecords)));
     QString text;
     {
         QByteArray bytes;
@@ -288,8 +290,8 @@ RecordLines Views(const QStringList &lines)
     return views;
 }
 
-TransferResult ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags,
-                             const RecordReader &read, const QString &name)
+TransferResult ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags, const RecordReader &read,
+                             const QString &name)
 {
     return ImportText(contacts, text, tags, read, name, true);
 }
@@ -354,8 +356,8 @@ TransferResult ImportFolderFiles(TQorContacts &contacts, const QString &folder, 
             continue;
         // One unreadable file does not stop the folder; its reason goes to the report.
         const QString skipped = QStringLiteral("The file could not be read and was skipped.");
-        contacts.ReportError(files[i], QStringLiteral("Import"),
-                             file.Failed() ? file.Error + u' ' + skipped : skipped, ++total.Refused);
+        contacts.ReportError(files[i], QStringLiteral("Import"), file.Failed() ? file.Error + u' ' + skipped : skipped,
+                             ++total.Refused);
     }
     return total;
 }
@@ -385,13 +387,12 @@ TransferResult ImportRecordFolder(TQorContacts &contacts, const QString &folder,
                                   const RecordTags &tags, const RecordReader &read)
 {
     // The folder's progress is by file, not by the lines of each.
-    return ImportFolderFiles(contacts, folder, pattern, [&](const QString &path) {
-        return ReadRecordFile(contacts, path, tags, read, false);
-    });
+    return ImportFolderFiles(contacts, folder, pattern,
+                             [&](const QString &path) { return ReadRecordFile(contacts, path, tags, read, false); });
 }
 
-TransferResult ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix,
-                            const FileForm &form, const RecordWriter &write)
+TransferResult ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix, const FileForm &form,
+                            const RecordWriter &write)
 {
     if (QString missing = textfile::MissingFolder(folder); !missing.isEmpty())
         return TransferResult::Failure(std::move(missing));
@@ -407,7 +408,8 @@ TransferResult ExportFolder(TQorContacts &contacts, const QString &folder, const
         if (!contact->Exportable)
             continue;
         const QString name = contacts.GetDisplayNameFromContactData(contact, dtInherited);
-        const QString error = SaveRecordFile(folderfiles::UniquePath(folder, name, suffix, used), write(*contact), form);
+        const QString error =
+            SaveRecordFile(folderfiles::UniquePath(folder, name, suffix, used), write(*contact), form);
         if (error.isEmpty())
             ++written;
         else if (++failed == 1)

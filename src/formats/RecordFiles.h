@@ -19,7 +19,7 @@ struct FileForm
 {
     textfile::Encoding encoding;
     QLatin1StringView lineEnd = QLatin1StringView("\r\n");
-    bool blankLines = true; // an empty line between records
+    bool blankLines = true;        // an empty line between records
     QLatin1StringView header = {}; // a first line of its own, before an empty line
 };
 
@@ -34,8 +34,8 @@ using RecordWriter = std::function<QStringList(const TContactData &contact)>;
 // How the records of a file are marked.
 struct RecordTags
 {
-    QLatin1StringView start; // a line beginning with it, in any letter case, opens a record
-    QLatin1StringView end = {}; // a line that closes one; empty when records run to the next start
+    QLatin1StringView start;     // a line beginning with it, in any letter case, opens a record
+    QLatin1StringView end = {};  // a line that closes one; empty when records run to the next start
     bool startAfterText = false; // between records, a line may hold text before the start tag
 };
 
@@ -49,8 +49,8 @@ RecordLines Views(const QStringList &lines);
 // progress per line. A file past one of the readers' bounds (records, empty ones included,
 // fields of a record, length of a value) adds nothing: the error names the
 // bound (and the file's name, when given).
-TransferResult ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags,
-                             const RecordReader &read, const QString &name = {});
+TransferResult ImportRecords(TQorContacts &contacts, QStringView text, const RecordTags &tags, const RecordReader &read,
+                             const QString &name = {});
 
 // A file of many records: its contacts are appended. A missing or unreadable
 // file, or one larger than the bound on files, is an error.
@@ -85,8 +85,8 @@ TransferResult ImportRecordFolder(TQorContacts &contacts, const QString &folder,
 // One file per exportable contact, named after its display name. The files
 // that cannot be saved are told in one error, and the others still written
 // are counted.
-TransferResult ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix,
-                            const FileForm &form, const RecordWriter &write);
+TransferResult ExportFolder(TQorContacts &contacts, const QString &folder, const QString &suffix, const FileForm &form,
+                            const RecordWriter &write);
 
 } // namespace recordfiles
 } // namespace cardolin

@@ -87,8 +87,7 @@ Utf8Check CheckUtf8(QByteArrayView bytes, bool truncated)
         return CheckUtf8Run(bytes, truncated);
     Utf8Check first{}, second{};
     RunBoth([&] { first = CheckUtf8Run(bytes.first(split), false); },
-            [&] { second = CheckUtf8Run(bytes.sliced(split), truncated); },
-            SecondThreadPays(true));
+            [&] { second = CheckUtf8Run(bytes.sliced(split), truncated); }, SecondThreadPays(true));
     if (first == Utf8Check::Invalid || second == Utf8Check::Invalid)
         return Utf8Check::Invalid;
     return first == Utf8Check::Ascii && second == Utf8Check::Ascii ? Utf8Check::Ascii : Utf8Check::Valid;
@@ -129,12 +128,9 @@ QString DecodeText(QByteArrayView bytes, bool truncated)
         return text;
     }
     switch (CheckUtf8(bytes, truncated)) {
-    case Utf8Check::Ascii:
-        return QString::fromLatin1(bytes);
-    case Utf8Check::Valid:
-        return DecodeUtf8(bytes);
-    case Utf8Check::Invalid:
-        break;
+    case Utf8Check::Ascii: return QString::fromLatin1(bytes);
+    case Utf8Check::Valid: return DecodeUtf8(bytes);
+    case Utf8Check::Invalid: break;
     }
     QStringDecoder ansi("windows-1252");
     return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
@@ -171,13 +167,11 @@ QStringList SplitValueLines(const QString &text)
 bool ReadImportBytes(const QString &path, qint64 maxBytes, QByteArray &bytes, QString &error)
 {
     switch (platform::ReadRegularFile(path, maxBytes, bytes, error)) {
-    case platform::FileRead::Read:
-        return true;
+    case platform::FileRead::Read: return true;
     case platform::FileRead::TooLarge:
         error = limits::TooLongMessage(QStringLiteral("The file"), maxBytes);
         return false;
-    case platform::FileRead::Refused:
-        break;
+    case platform::FileRead::Refused: break;
     }
     return false;
 }

@@ -100,10 +100,18 @@ struct Phone
 // "OTHER" marks the other location where a bare type would read as another
 // field (an untyped mobile is the personal one).
 const Phone kPhones[] = {
-    {"WORK,VOICE", &C::WorkPhone},   {"WORK,FAX", &C::WorkFax},      {"WORK,CELL", &C::WorkMobilePhone},
-    {"WORK,PAGER", &C::WorkPager},   {"HOME,VOICE", &C::HomePhone},  {"HOME,FAX", &C::HomeFax},
-    {"CELL", &C::PersonalMobilePhone}, {"HOME,PAGER", &C::PersonalPager}, {"VOICE", &C::OtherPhone},
-    {"FAX", &C::OtherFax},           {"OTHER,CELL", &C::OtherMobilePhone}, {"OTHER,PAGER", &C::OtherPager},
+    {"WORK,VOICE", &C::WorkPhone},
+    {"WORK,FAX", &C::WorkFax},
+    {"WORK,CELL", &C::WorkMobilePhone},
+    {"WORK,PAGER", &C::WorkPager},
+    {"HOME,VOICE", &C::HomePhone},
+    {"HOME,FAX", &C::HomeFax},
+    {"CELL", &C::PersonalMobilePhone},
+    {"HOME,PAGER", &C::PersonalPager},
+    {"VOICE", &C::OtherPhone},
+    {"FAX", &C::OtherFax},
+    {"OTHER,CELL", &C::OtherMobilePhone},
+    {"OTHER,PAGER", &C::OtherPager},
 };
 
 struct Place
@@ -144,8 +152,9 @@ void PutPlace(Card3 &card, const TContactData &c, const Place &place)
 {
     const QString type = QString::fromLatin1(place.type);
     const QString pref = c.Preferred == L(place.preferred) ? QStringLiteral("PREF") : QString();
-    const QStringList address{c.*place.poBox, QString(), QString(c.*place.street).replace(u';', u'\n'),
-                              c.*place.city, c.*place.state, c.*place.postalCode, c.*place.country};
+    const QStringList address{c.*place.poBox,  QString(),      QString(c.*place.street).replace(u';', u'\n'),
+                              c.*place.city,   c.*place.state, c.*place.postalCode,
+                              c.*place.country};
     if (!address.join(QString()).isEmpty())
         card.Raw(L("ADR") + Types(card, {type, pref}), Structured(address));
     const QString emailType = type.isEmpty() ? QStringLiteral("OTHER") : type;

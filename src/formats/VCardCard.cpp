@@ -1,8 +1,8 @@
 #include "formats/VCardCard.h"
 
-#include "formats/VCardMapping.h"
 #include "contacts/QorContacts.h"
 #include "contacts/ReferenceTables.h"
+#include "formats/VCardMapping.h"
 #include "support/Clock.h"
 
 #include <array>
@@ -28,14 +28,26 @@ struct Location
     Text street, poBox, city, state, postalCode, country;
 };
 
-const Location kWork{L("Work"), &TContactData::WorkStreet, &TContactData::WorkPOBox, &TContactData::WorkCity,
-                     &TContactData::WorkStateProvince, &TContactData::WorkPostalCode,
+const Location kWork{L("Work"),
+                     &TContactData::WorkStreet,
+                     &TContactData::WorkPOBox,
+                     &TContactData::WorkCity,
+                     &TContactData::WorkStateProvince,
+                     &TContactData::WorkPostalCode,
                      &TContactData::WorkCountryRegion};
-const Location kHome{L("Personal"), &TContactData::HomeStreet, &TContactData::HomePOBox, &TContactData::HomeCity,
-                     &TContactData::HomeStateProvince, &TContactData::HomePostalCode,
+const Location kHome{L("Personal"),
+                     &TContactData::HomeStreet,
+                     &TContactData::HomePOBox,
+                     &TContactData::HomeCity,
+                     &TContactData::HomeStateProvince,
+                     &TContactData::HomePostalCode,
                      &TContactData::HomeCountryRegion};
-const Location kOther{L("Other"), &TContactData::OtherStreet, &TContactData::OtherPOBox, &TContactData::OtherCity,
-                      &TContactData::OtherStateProvince, &TContactData::OtherPostalCode,
+const Location kOther{L("Other"),
+                      &TContactData::OtherStreet,
+                      &TContactData::OtherPOBox,
+                      &TContactData::OtherCity,
+                      &TContactData::OtherStateProvince,
+                      &TContactData::OtherPostalCode,
                       &TContactData::OtherCountryRegion};
 
 // ---- Writing ---------------------------------------------------------------

@@ -15,8 +15,7 @@ namespace vcard {
 QStringList WriteCard(const TQorContacts &contacts, const TContactData &contact);
 
 // How cards open and close in a file of many.
-inline const recordfiles::RecordTags kCardTags{QLatin1StringView("BEGIN:VCARD"), QLatin1StringView("END:VCARD"),
-                                               true};
+inline const recordfiles::RecordTags kCardTags{QLatin1StringView("BEGIN:VCARD"), QLatin1StringView("END:VCARD"), true};
 
 // True for the line that opens a card, in any letter case.
 bool IsCardStart(QStringView line);

@@ -75,8 +75,8 @@ bool TQorContacts::ReadContactDataFromvCardFile(TContactData *AContactData, cons
 
 bool TQorContacts::WriteContactDataTovCardFile(const TContactData *AContactData, const QString &FileName)
 {
-    return AContactData && recordfiles::WriteRecordFile(*this, FileName, vcard::WriteCard(*this, *AContactData),
-                                                        kOwnCards);
+    return AContactData
+           && recordfiles::WriteRecordFile(*this, FileName, vcard::WriteCard(*this, *AContactData), kOwnCards);
 }
 
 int TQorContacts::ImportFromvCardFile(const QString &FileName)
@@ -91,8 +91,8 @@ int TQorContacts::ExportTovCardFile(const QString &FileName)
 
 bool TQorContacts::WriteContactDataTovCard3File(const TContactData *AContactData, const QString &FileName)
 {
-    return AContactData && recordfiles::WriteRecordFile(*this, FileName, vcard::WriteCard3(*this, *AContactData),
-                                                        kStandardCards);
+    return AContactData
+           && recordfiles::WriteRecordFile(*this, FileName, vcard::WriteCard3(*this, *AContactData), kStandardCards);
 }
 
 int TQorContacts::ExportTovCard3File(const QString &FileName)
@@ -122,7 +122,8 @@ namespace formats {
 TransferResult ImportVCardFile(TQorContacts &contacts, const QString &path)
 {
     std::atomic<int> spare = 0;
-    TransferResult result = recordfiles::ImportRecordFile(contacts, path, vcard::kCardTags, CardReader(contacts, spare));
+    TransferResult result =
+        recordfiles::ImportRecordFile(contacts, path, vcard::kCardTags, CardReader(contacts, spare));
     WarnOfSpareValues(contacts, spare);
     return result;
 }
@@ -131,8 +132,8 @@ TransferResult ImportVCardFolder(TQorContacts &contacts, const QString &folder)
 {
     // Every card of every file; one warning for the values of all of them.
     std::atomic<int> spare = 0;
-    TransferResult result = recordfiles::ImportRecordFolder(contacts, folder, QStringLiteral("*.vcf"),
-                                                            vcard::kCardTags, CardReader(contacts, spare));
+    TransferResult result = recordfiles::ImportRecordFolder(contacts, folder, QStringLiteral("*.vcf"), vcard::kCardTags,
+                                                            CardReader(contacts, spare));
     WarnOfSpareValues(contacts, spare);
     return result;
 }

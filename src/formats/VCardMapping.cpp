@@ -28,8 +28,8 @@ struct Mapper
     const Card &card;
     TContactData &c;
     QHash<QString, QString> labels; // group -> label of Apple's "X-ABLabel"
-    QList<Field> assigned; // fields this card has already filled
-    QStringList spare; // "<label>: <value>" of values no field was left for
+    QList<Field> assigned;          // fields this card has already filled
+    QStringList spare;              // "<label>: <value>" of values no field was left for
     bool named = false;
     QString fullName;
 
@@ -91,8 +91,8 @@ struct IsoStamp
 
 bool ReadDigits(QStringView text, qsizetype &at, int &value)
 {
-    if (at + 2 > text.size() || !text[at].isDigit() || !text[at + 1].isDigit()
-        || text[at].unicode() > '9' || text[at + 1].unicode() > '9')
+    if (at + 2 > text.size() || !text[at].isDigit() || !text[at + 1].isDigit() || text[at].unicode() > '9'
+        || text[at + 1].unicode() > '9')
         return false;
     value = (text[at].unicode() - '0') * 10 + (text[at + 1].unicode() - '0');
     at += 2;
@@ -225,11 +225,10 @@ void MapPhone(Mapper &m, const Property &p)
     const Where where = m.WhereOf(p);
     // A second number of the same type goes to the other one of its kind; an
     // untyped one to whichever of its kind is still free.
-    const bool stored =
-        where == Unstated
-            ? m.Assign({PhoneField(kind, Unstated), PhoneField(kind, Other), PhoneField(kind, Home), PhoneField(kind, Work)},
-                       value)
-            : m.Assign({PhoneField(kind, where), PhoneField(kind, Other)}, value);
+    const bool stored = where == Unstated ? m.Assign({PhoneField(kind, Unstated), PhoneField(kind, Other),
+                                                      PhoneField(kind, Home), PhoneField(kind, Work)},
+                                                     value)
+                                          : m.Assign({PhoneField(kind, where), PhoneField(kind, Other)}, value);
     if (!stored)
         m.Spare(p, L("Telephone"), value);
 }
@@ -422,8 +421,8 @@ const QHash<QString, Action> &Actions()
         add({"ADR"}, MapAddress);
         add({"URL"}, MapWebsite);
         add({"X-MS-IMADDRESS"}, Store<&C::PersonalIM>);
-        add({"IMPP", "X-AIM", "X-ICQ", "X-JABBER", "X-MSN", "X-YAHOO", "X-SKYPE", "X-SKYPE-USERNAME",
-             "X-GOOGLE-TALK", "X-GTALK", "X-GADUGADU", "X-QQ"},
+        add({"IMPP", "X-AIM", "X-ICQ", "X-JABBER", "X-MSN", "X-YAHOO", "X-SKYPE", "X-SKYPE-USERNAME", "X-GOOGLE-TALK",
+             "X-GTALK", "X-GADUGADU", "X-QQ"},
             MapMessaging);
         add({"X-WAB-GENDER", "GENDER", "X-GENDER", "X-SEX"}, MapGender);
         add({"BDAY"}, StoreDate<&C::Birthday, false>);

@@ -84,10 +84,12 @@ bool StartsKnownProperty(QStringView line)
 {
     static const QSet<QString> kNames = [] {
         QSet<QString> names;
-        for (const char *n : {"BEGIN", "END", "VERSION", "N", "FN", "NICKNAME", "PHOTO", "BDAY", "ADR", "LABEL", "TEL",
-                              "EMAIL", "MAILER", "TZ", "GEO", "TITLE", "ROLE", "LOGO", "AGENT", "ORG", "NOTE", "REV",
-                              "SOUND", "URL", "UID", "KEY", "CATEGORIES", "PRODID", "SORT-STRING", "CLASS", "NAME",
-                              "PROFILE", "SOURCE", "IMPP", "GENDER", "ANNIVERSARY", "KIND", "LANG", "RELATED", "MEMBER"})
+        for (const char *n :
+             {"BEGIN",  "END",   "VERSION",    "N",           "FN",          "NICKNAME", "PHOTO",   "BDAY",
+              "ADR",    "LABEL", "TEL",        "EMAIL",       "MAILER",      "TZ",       "GEO",     "TITLE",
+              "ROLE",   "LOGO",  "AGENT",      "ORG",         "NOTE",        "REV",      "SOUND",   "URL",
+              "UID",    "KEY",   "CATEGORIES", "PRODID",      "SORT-STRING", "CLASS",    "NAME",    "PROFILE",
+              "SOURCE", "IMPP",  "GENDER",     "ANNIVERSARY", "KIND",        "LANG",     "RELATED", "MEMBER"})
             names.insert(QString::fromLatin1(n));
         return names;
     }();
@@ -135,6 +137,7 @@ const std::unordered_map<std::string_view, QString> &CommonWords()
     static const std::unordered_map<std::string_view, QString> words = [] {
         static std::list<std::u16string> texts;
         std::unordered_map<std::string_view, QString> map;
+        // clang-format off
         for (const char *word :
              {"BEGIN", "END", "VERSION", "N", "FN", "NICKNAME", "PHOTO", "BDAY", "ADR", "LABEL", "TEL", "EMAIL", "TITLE",
               "ROLE", "ORG", "NOTE", "REV", "URL", "UID", "CATEGORIES", "PRODID", "GENDER", "ANNIVERSARY", "IMPP",
@@ -143,8 +146,10 @@ const std::unordered_map<std::string_view, QString> &CommonWords()
               "MOBILE", "TYPE", "ENCODING", "CHARSET", "LANGUAGE", "VALUE", "QUOTED-PRINTABLE", "BASE64", "PREF",
               "POSTAL", "PARCEL", "DOM", "INTL", "X400", "UTF-8", "MSG", "CAR", "VIDEO", "TEXT"})
         {
+            // clang-format on
             const std::u16string &text = texts.emplace_back(word, word + std::strlen(word));
-            map.emplace(word, QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())));
+            map.emplace(word,
+                        QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())));
         }
         return map;
     }();

@@ -12,9 +12,9 @@ struct Property
 {
     QString group; // "item1" of "item1.EMAIL", lower case
     QString name;
-    QStringList types; // TYPE= values and the bare type words of version 2.1
+    QStringList types;              // TYPE= values and the bare type words of version 2.1
     QHash<QString, QString> params; // every other parameter, the last one winning
-    QString encoding; // "QUOTED-PRINTABLE", "BASE64" or empty
+    QString encoding;               // "QUOTED-PRINTABLE", "BASE64" or empty
     bool pref = false;
     QString value;
 

@@ -54,7 +54,8 @@ bool SplitCard(QByteArray bytes, CardText &card, QString &error)
     if (bytes.size() > kMaxCardBytes)
         return Fail(error, limits::TooLongMessage(QStringLiteral("The card"), kMaxCardBytes));
     if (bytes.count('\n') > kMaxCardLines)
-        return Fail(error, QStringLiteral("The card has more than %1 lines (the most Cardolin reads).").arg(kMaxCardLines));
+        return Fail(error,
+                    QStringLiteral("The card has more than %1 lines (the most Cardolin reads).").arg(kMaxCardLines));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     const QByteArrayList all = bytes.split('\n');
@@ -157,7 +158,7 @@ struct ParsedCard
 {
     CardText text;
     QList<Entry> entries;
-    Card card; // the parsed properties of the entries, in order
+    Card card;                  // the parsed properties of the entries, in order
     QList<qsizetype> cardIndex; // entry -> its property in card, or -1
 };
 
@@ -329,7 +330,7 @@ void AddMeanings(Side &side, const TContactData &blank)
 // ANNIVERSARY and GENDER when ours has one, as a card holds one of each.
 QList<bool> Owned(const Side &base, const Side &ours)
 {
-    static const QSet<QString> kSingle{QStringLiteral("N"),    QStringLiteral("FN"),          QStringLiteral("UID"),
+    static const QSet<QString> kSingle{QStringLiteral("N"),       QStringLiteral("FN"),   QStringLiteral("UID"),
                                        QStringLiteral("VERSION"), QStringLiteral("BDAY"), QStringLiteral("ANNIVERSARY"),
                                        QStringLiteral("GENDER")};
     QSet<QString> oursHas;
@@ -339,7 +340,8 @@ QList<bool> Owned(const Side &base, const Side &ours)
     for (qsizetype i = 0; i < base.parsed.entries.size(); ++i) {
         const Entry &entry = base.parsed.entries[i];
         const QString &name = entry.property.name;
-        owned.append(entry.parsed && ((kSingle.contains(name) && oursHas.contains(name)) || !base.meanings[i].isEmpty()));
+        owned.append(entry.parsed
+                     && ((kSingle.contains(name) && oursHas.contains(name)) || !base.meanings[i].isEmpty()));
     }
     return owned;
 }

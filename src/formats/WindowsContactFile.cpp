@@ -124,26 +124,21 @@ void ReadPhoneLabels(WalkState &s)
 void ReadLabel(WalkState &s, const QString &label)
 {
     switch (s.collection) {
-    case Collection::EmailAddress:
-        ReadEmailLabel(s);
-        break;
+    case Collection::EmailAddress: ReadEmailLabel(s); break;
     case Collection::Date:
         if (label == L("wab:Birthday"))
             ReadStamp(s.current, s.c.Birthday);
         else if (label == L("wab:Anniversary"))
             ReadStamp(s.current, s.c.Anniversary);
         break;
-    case Collection::PhoneNumber:
-        s.phoneLabels.append(label);
-        break;
+    case Collection::PhoneNumber: s.phoneLabels.append(label); break;
     case Collection::Url:
         if (label == L("Business"))
             s.c.WorkWebsite = s.current;
         else if (label == L("Personal"))
             s.c.PersonalWebsite = s.current;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -161,9 +156,9 @@ const QHash<QStringView, Text> &PlainFields()
 
 bool IsTextElement(QStringView name)
 {
-    static const QStringView kOthers[] = {u"c:Address", u"c:Label", u"c:Value", u"c:Street", u"c:Locality",
-                                          u"c:PostalCode", u"c:Region", u"c:Country", u"c:Number", u"c:Notes",
-                                          u"c:CreationDate"};
+    static const QStringView kOthers[] = {u"c:Address",  u"c:Label",      u"c:Value",       u"c:Street",
+                                          u"c:Locality", u"c:PostalCode", u"c:Region",      u"c:Country",
+                                          u"c:Number",   u"c:Notes",      u"c:CreationDate"};
     return PlainFields().contains(name) || std::find(std::begin(kOthers), std::end(kOthers), name) != std::end(kOthers);
 }
 

@@ -33,7 +33,11 @@ struct KeyMaterial
 {
     std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
     std::array<unsigned char, 8> iv{};
-    ~KeyMaterial() { OPENSSL_cleanse(digest.data(), digest.size()); OPENSSL_cleanse(iv.data(), iv.size()); }
+    ~KeyMaterial()
+    {
+        OPENSSL_cleanse(digest.data(), digest.size());
+        OPENSSL_cleanse(iv.data(), iv.size());
+    }
 };
 
 bool Derive(const QString &passPhrase, KeyMaterial &key)

@@ -19,20 +19,26 @@ std::optional<SummaryFields> FieldsOf(const TContactData &c, TLocationType type)
 {
     switch (type) {
     case ltWork:
+        // clang-format off
         return SummaryFields{c.WorkPhone, c.WorkMobilePhone, c.WorkEmail, c.WorkWebsite, c.WorkStreet, c.WorkCity,
                    c.WorkStateProvince, c.WorkPostalCode, c.WorkCountryRegion, QLatin1StringView(" (Work)"),
                    QLatin1StringView(" (Work Mobile)")};
+        // clang-format on
     case ltHome:
     case ltPersonal:
+        // clang-format off
         return SummaryFields{c.HomePhone, c.PersonalMobilePhone, c.PersonalEmail, c.PersonalWebsite, c.HomeStreet, c.HomeCity,
                    c.HomeStateProvince, c.HomePostalCode, c.HomeCountryRegion, QLatin1StringView(" (Home)"),
                    QLatin1StringView(" (Personal Mobile)")};
+        // clang-format on
     case ltOther:
+        // clang-format off
         return SummaryFields{c.OtherPhone, c.OtherMobilePhone, c.OtherEmail, c.OtherWebsite, c.OtherStreet, c.OtherCity,
                    c.OtherStateProvince, c.OtherPostalCode, c.OtherCountryRegion, QLatin1StringView(" (Other)"),
                    QLatin1StringView(" (Other Mobile)")};
     default:
         return std::nullopt;
+        // clang-format on
     }
 }
 

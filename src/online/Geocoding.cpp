@@ -131,7 +131,8 @@ QString TQorContacts::GetCoordinatesUsingGoogleGeocodingAPI(const QString &Addre
     }
     if (answer.status == QLatin1StringView("OVER_QUERY_LIMIT"))
         m_prompts->ShowWarning(QStringLiteral("Daily request quota for Google Geocoding API has been exceeded."));
-    else if (answer.status == QLatin1StringView("REQUEST_DENIED") || answer.status == QLatin1StringView("INVALID_REQUEST"))
+    else if (answer.status == QLatin1StringView("REQUEST_DENIED")
+             || answer.status == QLatin1StringView("INVALID_REQUEST"))
         // A refused key would otherwise fail silently for every contact.
         m_prompts->ShowError(QStringLiteral("Google Geocoding API refused the request: %1").arg(answer.errorMessage));
     m_geocodingRefused = m_geocodingRefused || answer.status == QLatin1StringView("REQUEST_DENIED");

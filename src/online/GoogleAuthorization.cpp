@@ -126,8 +126,8 @@ void TQorContacts::ObtainGoogleAuthorizationCode()
         m_prompts->OfferInputText(code);
     });
     m_loopbackUrl = m_loopback ? m_loopback->RedirectAddress() : QStringLiteral("http://127.0.0.1");
-    const QString address = BuildAuthorizationAddress(
-        {GoogleAuthorizationUrl(), m_googleClientID, m_loopbackUrl, m_googleAccount, state, CodeChallengeOf(m_codeVerifier)});
+    const QString address = BuildAuthorizationAddress({GoogleAuthorizationUrl(), m_googleClientID, m_loopbackUrl,
+                                                       m_googleAccount, state, CodeChallengeOf(m_codeVerifier)});
     if (m_loopback && !listening)
         m_prompts->ShowWarning(QStringLiteral("The address %1 cannot receive the answer from Google; "
                                               "copy the code from the browser's address bar.")

@@ -24,8 +24,8 @@ bool IsNeverCreated(const QString &name)
 bool IsNeverDeleted(const QString &name)
 {
     static const QStringList names = {
-        QStringLiteral("Contacts"), QStringLiteral("Coworkers"),     QStringLiteral("Family"),
-        QStringLiteral("Friends"),  QStringLiteral("Starred"),       QStringLiteral("Blocked"),
+        QStringLiteral("Contacts"),      QStringLiteral("Coworkers"),    QStringLiteral("Family"),
+        QStringLiteral("Friends"),       QStringLiteral("Starred"),      QStringLiteral("Blocked"),
         QStringLiteral("Chat contacts"), QStringLiteral("All Contacts"), QStringLiteral("My Contacts")};
     return names.contains(name);
 }
@@ -135,8 +135,8 @@ TransferResult TQorContacts::WriteGoogleContactGroups()
         ApplyPeopleRequestDefaults(request, GooglePeopleBaseUrl());
         request.method = QStringLiteral("POST");
         request.resource = QStringLiteral("v1/contactGroups");
-        request.body = (QStringLiteral("{\"contactGroup\": {\"name\": ") + JsonString(category) + QStringLiteral("}}"))
-                           .toUtf8();
+        request.body =
+            (QStringLiteral("{\"contactGroup\": {\"name\": ") + JsonString(category) + QStringLiteral("}}")).toUtf8();
         const WebResponse response = Send(request);
         if (response.status == 0)
             m_prompts->ShowError(QStringLiteral(

@@ -24,7 +24,8 @@ QJsonArray ArrayOf(const QJsonObject &person, const char *member)
 // whose parts make no date, leaves the field as it is.
 void ReadDate(const QJsonValue &date, TDateTime &field)
 {
-    const QString text = JsonTextAt(date, u"year") + u'-' + JsonTextAt(date, u"month") + u'-' + JsonTextAt(date, u"day");
+    const QString text =
+        JsonTextAt(date, u"year") + u'-' + JsonTextAt(date, u"month") + u'-' + JsonTextAt(date, u"day");
     if (text.size() <= 6)
         return;
     const QStringList parts = text.split(u'-');
@@ -196,7 +197,8 @@ bool TQorContacts::ReadGoogleContactPhotoFromGoogleContactsService(TContactData 
     request.contentType = QStringLiteral("image/jpeg");
     const WebResponse response = Send(request);
     if (response.status != 200) {
-        m_prompts->ShowError(QStringLiteral("An error occurred while reading contact photo from Google Contacts Service."));
+        m_prompts->ShowError(
+            QStringLiteral("An error occurred while reading contact photo from Google Contacts Service."));
         return false;
     }
     if (response.body.isEmpty())

@@ -34,8 +34,8 @@ WebResponse TQorContacts::UploadContact(const TContactData &c)
     const bool update = !c.GoogleContactID.isEmpty();
     if (update) {
         request.method = QStringLiteral("PATCH");
-        request.resource = QStringLiteral("v1/") + c.GoogleContactID + QStringLiteral(":updateContact?updatePersonFields=")
-                           + PeopleWriteFields();
+        request.resource = QStringLiteral("v1/") + c.GoogleContactID
+                           + QStringLiteral(":updateContact?updatePersonFields=") + PeopleWriteFields();
     } else {
         request.method = QStringLiteral("POST");
         request.resource = QStringLiteral("v1/people:createContact?personFields=") + PeopleWriteFields();
@@ -97,8 +97,7 @@ TransferResult TQorContacts::UploadGoogleContacts()
         WaitResponsively(seconds >= 0 ? qMin(seconds, kMaxRetryAfterSeconds) * 1000 : m_googleTiming.rateLimitWaitMs);
     }
     m_googleExportCounts.failed = createErrors + updateErrors;
-    TransferResult result{m_googleExportCounts.created + m_googleExportCounts.updated, m_googleExportCounts.failed,
-                          {}};
+    TransferResult result{m_googleExportCounts.created + m_googleExportCounts.updated, m_googleExportCounts.failed, {}};
     if (m_googleExportCounts.failed > 0)
         result.Error =
             QStringLiteral("Error(s) occurred while creating/reading/updating contact(s) in Google Contacts Service:\n")
@@ -108,7 +107,7 @@ TransferResult TQorContacts::UploadGoogleContacts()
 }
 
 bool TQorContacts::DeleteGoogleContactFromGoogleContactsService(TContactData *AContactData,
-                                                                 bool DeleteContactDataAction)
+                                                                bool DeleteContactDataAction)
 {
     if (!AContactData || AContactData->GoogleContactID.isEmpty() || !ConnectToGoogleContactsService())
         return false;
@@ -119,8 +118,8 @@ bool TQorContacts::DeleteGoogleContactFromGoogleContactsService(TContactData *AC
     request.resource = QStringLiteral("/v1/") + AContactData->GoogleContactID + QStringLiteral(":deleteContact");
     const WebResponse response = Send(request);
     if (response.status == 0)
-        m_prompts->ShowError(QStringLiteral(
-            "DEBUG_REST: DeleteGoogleContactFromGoogleContactsService - Error while deleting contact"));
+        m_prompts->ShowError(
+            QStringLiteral("DEBUG_REST: DeleteGoogleContactFromGoogleContactsService - Error while deleting contact"));
     if (response.status == 200) {
         if (DeleteContactDataAction)
             DeleteContactData(AContactData);

@@ -1,6 +1,6 @@
 #include "contacts/QorContacts.h"
-#include "online/JsonText.h"
 #include "online/GoogleEndpoints.h"
+#include "online/JsonText.h"
 #include "online/WebRequest.h"
 #include "support/ReadLimits.h"
 #include "support/UserPrompts.h"
@@ -26,23 +26,23 @@ WebResponse TQorContacts::FetchGooglePage(const QString &resource, const QString
         if (response.status == 200 || !laterPage || !passing || attempt >= m_googleTiming.pageRetries)
             return response;
         // The service may say how long to wait; otherwise each wait doubles.
-        WaitResponsively(response.retryAfterSeconds >= 0 ? qMin(response.retryAfterSeconds, kMaxRetryAfterSeconds) * 1000
-                                                         : m_googleTiming.pageRetryWaitMs << qMin(attempt, 10));
+        WaitResponsively(response.retryAfterSeconds >= 0
+                             ? qMin(response.retryAfterSeconds, kMaxRetryAfterSeconds) * 1000
+                             : m_googleTiming.pageRetryWaitMs << qMin(attempt, 10));
     }
 }
 
 QString TQorContacts::ReadGooglePages(const QString &resource, const QString &operation, const QString &errorMessage,
-                                   const GooglePageBounds &bounds,
-                                   const std::function<int(const QJsonObject &page, bool firstPage)> &takePage)
+                                      const GooglePageBounds &bounds,
+                                      const std::function<int(const QJsonObject &page, bool firstPage)> &takePage)
 {
     QString pageToken;
     qint64 read = 0;
     qint64 bytes = 0;
     for (bool first = true;; first = false) {
-        const QString address =
-            pageToken.isEmpty()
-                ? resource
-                : resource + QStringLiteral("&pageToken=") + QString::fromLatin1(QUrl::toPercentEncoding(pageToken));
+        const QString address = pageToken.isEmpty() ? resource
+                                                    : resource + QStringLiteral("&pageToken=")
+                                                          + QString::fromLatin1(QUrl::toPercentEncoding(pageToken));
         const WebResponse response = FetchGooglePage(address, operation, !first);
         QJsonDocument document;
         QString refused;

@@ -35,8 +35,7 @@ QString DurationText(qint64 ms)
 TGoogleSync::TGoogleSync(TQorRegistryEnhanced &registry, TQorContacts &book, TQorContacts &account,
                          UserPrompts &prompts)
     : m_registry(registry), m_book(book), m_account(account), m_prompts(prompts)
-{
-}
+{}
 
 void TGoogleSync::Write(const QString &line) const
 {
@@ -151,8 +150,7 @@ void TGoogleSync::FirstUpload()
 {
     const int count = int(m_book.ContactDataList().size());
     m_prompts.ShowWarning(QStringLiteral("First time sync of ") + QString::number(count)
-                          + QStringLiteral(" contact(s) can take up to ") + DurationText(qint64(count) * 500)
-                          + u'.');
+                          + QStringLiteral(" contact(s) can take up to ") + DurationText(qint64(count) * 500) + u'.');
     for (const auto &contact : m_book.ContactDataList())
         contact->Exportable = true;
     Write(QStringLiteral("  Start ExportToGoogleContactsService"));

@@ -22,7 +22,10 @@ struct TSyncCounters
 {
     int LocalCreated = 0, LocalDeleted = 0, LocalUpdated = 0;
     int CloudCreated = 0, CloudDeleted = 0, CloudUpdated = 0;
-    int Total() const { return LocalCreated + LocalDeleted + LocalUpdated + CloudCreated + CloudDeleted + CloudUpdated; }
+    int Total() const
+    {
+        return LocalCreated + LocalDeleted + LocalUpdated + CloudCreated + CloudDeleted + CloudUpdated;
+    }
 };
 
 // "5 second(s)", "2 minute(s)", "0 millisecond" ... from milliseconds.

@@ -79,17 +79,14 @@ QJsonValue JsonAt(const QJsonValue &root, QStringView path)
 QString JsonToText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
         const double number = value.toDouble();
         const qint64 whole = qint64(number);
         return double(whole) == number ? QString::number(whole) : QString::number(number, 'g', 17);
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -14,13 +14,10 @@ struct LocationFields
 LocationFields FieldsOf(const TContactData &c, TLocationType location)
 {
     switch (location) {
-    case ltWork:
-        return {c.WorkStreet, c.WorkCity, c.WorkStateProvince, c.WorkPostalCode, c.WorkCountryRegion};
+    case ltWork: return {c.WorkStreet, c.WorkCity, c.WorkStateProvince, c.WorkPostalCode, c.WorkCountryRegion};
     case ltHome:
-    case ltPersonal:
-        return {c.HomeStreet, c.HomeCity, c.HomeStateProvince, c.HomePostalCode, c.HomeCountryRegion};
-    default:
-        return {c.OtherStreet, c.OtherCity, c.OtherStateProvince, c.OtherPostalCode, c.OtherCountryRegion};
+    case ltPersonal: return {c.HomeStreet, c.HomeCity, c.HomeStateProvince, c.HomePostalCode, c.HomeCountryRegion};
+    default: return {c.OtherStreet, c.OtherCity, c.OtherStateProvince, c.OtherPostalCode, c.OtherCountryRegion};
     }
 }
 

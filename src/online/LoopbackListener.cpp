@@ -42,7 +42,8 @@ QByteArray StatusLine(int status)
 
 } // namespace
 
-LoopbackListener::LoopbackListener(quint16 defaultPort) : m_defaultPort(defaultPort) {}
+LoopbackListener::LoopbackListener(quint16 defaultPort) : m_defaultPort(defaultPort)
+{}
 
 LoopbackListener::~LoopbackListener()
 {

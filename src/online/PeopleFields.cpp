@@ -13,8 +13,8 @@ using C = TContactData;
 std::span<const PeopleLocation> PeopleLocations()
 {
     static const PeopleLocation locations[] = {
-        {"work"_L1, "Work"_L1, &C::WorkEmail, &C::WorkWebsite, &C::WorkIM, &C::WorkStreet, &C::WorkPOBox,
-         &C::WorkCity, &C::WorkStateProvince, &C::WorkPostalCode, &C::WorkCountryRegion},
+        {"work"_L1, "Work"_L1, &C::WorkEmail, &C::WorkWebsite, &C::WorkIM, &C::WorkStreet, &C::WorkPOBox, &C::WorkCity,
+         &C::WorkStateProvince, &C::WorkPostalCode, &C::WorkCountryRegion},
         {"home"_L1, "Personal"_L1, &C::PersonalEmail, &C::PersonalWebsite, &C::PersonalIM, &C::HomeStreet,
          &C::HomePOBox, &C::HomeCity, &C::HomeStateProvince, &C::HomePostalCode, &C::HomeCountryRegion},
         {"other"_L1, "Other"_L1, &C::OtherEmail, &C::OtherWebsite, &C::OtherIM, &C::OtherStreet, &C::OtherPOBox,
@@ -55,8 +55,7 @@ QString CapitalizeWords(const QString &text)
     QString out = text;
     for (qsizetype i = 0; i < out.size(); ++i) {
         const QChar before = i > 0 ? out[i - 1] : QChar();
-        const bool openerAfterSpace =
-            (before == u'(' || before == u'"') && i > 1 && out[i - 2] == u' ';
+        const bool openerAfterSpace = (before == u'(' || before == u'"') && i > 1 && out[i - 2] == u' ';
         if (i == 0 || before == u' ' || before == u'-' || openerAfterSpace)
             out[i] = out[i].toUpper();
     }

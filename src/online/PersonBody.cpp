@@ -98,17 +98,17 @@ QStringList PhoneNumbers(const TContactData &c, const QJsonObject &kept)
 {
     using C = TContactData;
     static const PhoneSlot kPhoneSlots[] = {
-        {"work"_L1, &C::WorkPhone, "Work"_L1},          {"workMobile"_L1, &C::WorkMobilePhone, "Work"_L1},
-        {"workFax"_L1, &C::WorkFax, "Work"_L1},          {"workPager"_L1, &C::WorkPager, "Work"_L1},
-        {"home"_L1, &C::HomePhone, "Personal"_L1},       {"mobile"_L1, &C::PersonalMobilePhone, "Personal"_L1},
-        {"homeFax"_L1, &C::HomeFax, "Personal"_L1},      {"pager"_L1, &C::PersonalPager, "Personal"_L1},
-        {"other"_L1, &C::OtherPhone, "Other"_L1},        {"otherFax"_L1, &C::OtherFax, "Other"_L1},
+        {"work"_L1, &C::WorkPhone, "Work"_L1},      {"workMobile"_L1, &C::WorkMobilePhone, "Work"_L1},
+        {"workFax"_L1, &C::WorkFax, "Work"_L1},     {"workPager"_L1, &C::WorkPager, "Work"_L1},
+        {"home"_L1, &C::HomePhone, "Personal"_L1},  {"mobile"_L1, &C::PersonalMobilePhone, "Personal"_L1},
+        {"homeFax"_L1, &C::HomeFax, "Personal"_L1}, {"pager"_L1, &C::PersonalPager, "Personal"_L1},
+        {"other"_L1, &C::OtherPhone, "Other"_L1},   {"otherFax"_L1, &C::OtherFax, "Other"_L1},
     };
     QStringList elements;
     for (const PhoneSlot &slot : kPhoneSlots) {
         // One "other" number only: the mobile one when there is one.
-        const QString &value = slot.field == &C::OtherPhone && !c.OtherMobilePhone.isEmpty() ? c.OtherMobilePhone
-                                                                                              : c.*slot.field;
+        const QString &value =
+            slot.field == &C::OtherPhone && !c.OtherMobilePhone.isEmpty() ? c.OtherMobilePhone : c.*slot.field;
         elements.append(Element(c.Preferred == slot.preferred,
                                 {Text("value"_L1, value), Type(kept, "phoneNumbers"_L1, value, slot.type)}));
     }
@@ -164,18 +164,18 @@ QString BuildPersonBody(const TContactData &c, const QStringList &groups, const 
     if (!c.GoogleContactETag.isEmpty())
         members.append(Text("etag"_L1, c.GoogleContactETag));
     members.append(Member("locales"_L1, Array({Object({Text("value"_L1, c.Language)})})));
-    members.append(Member("names"_L1, Array({Object({Text("familyName"_L1, c.LastName),
-                                                     Text("givenName"_L1, c.FirstName),
-                                                     Text("middleName"_L1, c.MiddleName),
-                                                     Text("honorificPrefix"_L1, c.Title),
-                                                     Text("honorificSuffix"_L1, c.Suffix)})})));
+    members.append(
+        Member("names"_L1, Array({Object({Text("familyName"_L1, c.LastName), Text("givenName"_L1, c.FirstName),
+                                          Text("middleName"_L1, c.MiddleName), Text("honorificPrefix"_L1, c.Title),
+                                          Text("honorificSuffix"_L1, c.Suffix)})})));
     members.append(List("nicknames"_L1, {Object({Text("value"_L1, c.Nickname), Text("type"_L1, u"DEFAULT"_s)})}, kept));
     members.append(Member("genders"_L1, Array({Object({Text("value"_L1, c.Gender.toLower())})})));
-    members.append(Member("biographies"_L1, Array({Object({Text("value"_L1, c.Notes.join(u'\n')),
-                                                           Text("contentType"_L1, u"TEXT_PLAIN"_s)})})));
-    members.append(Member("organizations"_L1, Array({Object({Text("name"_L1, c.Company),
-                                                             Text("department"_L1, c.Department),
-                                                             Text("title"_L1, c.JobTitle)})})));
+    members.append(
+        Member("biographies"_L1,
+               Array({Object({Text("value"_L1, c.Notes.join(u'\n')), Text("contentType"_L1, u"TEXT_PLAIN"_s)})})));
+    members.append(
+        Member("organizations"_L1, Array({Object({Text("name"_L1, c.Company), Text("department"_L1, c.Department),
+                                                  Text("title"_L1, c.JobTitle)})})));
     members.append(Member("occupations"_L1, Array({Object({Text("value"_L1, c.Role)})})));
     members.append(
         List("relations"_L1, {Object({Text("person"_L1, c.SignificantOther), Text("type"_L1, u"spouse"_s)})}, kept));
@@ -184,9 +184,8 @@ QString BuildPersonBody(const TContactData &c, const QStringList &groups, const 
                          Object({Text("value"_L1, c.Priority.toLower()), Text("type"_L1, u"OUTLOOK_PRIORITY"_s)})},
                         kept));
     members.append(Member("memberships"_L1, Memberships(c, groups)));
-    members.append(Member("birthdays"_L1, c.Birthday != 0
-                                              ? Array({Object({Member("date"_L1, DateObject(c.Birthday))})})
-                                              : u"[]"_s));
+    members.append(Member("birthdays"_L1,
+                          c.Birthday != 0 ? Array({Object({Member("date"_L1, DateObject(c.Birthday))})}) : u"[]"_s));
     QStringList events;
     if (c.Anniversary != 0)
         events.append(Object({Member("date"_L1, DateObject(c.Anniversary)), Text("type"_L1, u"anniversary"_s)}));

@@ -39,23 +39,22 @@ struct AddressPart
     QString C::*PeopleLocation::*field;
 };
 constexpr AddressPart kAddressParts[] = {
-    {u"streetAddress", &PeopleLocation::street}, {u"poBox", &PeopleLocation::poBox},
-    {u"city", &PeopleLocation::city},            {u"region", &PeopleLocation::region},
-    {u"postalCode", &PeopleLocation::postalCode}, {u"country", &PeopleLocation::country},
+    {u"streetAddress", &PeopleLocation::street},
+    {u"poBox", &PeopleLocation::poBox},
+    {u"city", &PeopleLocation::city},
+    {u"region", &PeopleLocation::region},
+    {u"postalCode", &PeopleLocation::postalCode},
+    {u"country", &PeopleLocation::country},
 };
 
 // The one field of a slot that is not an address.
 QString C::*FieldOf(const PointList &list, const Slot &slot)
 {
     switch (list.kind) {
-    case Kind::Email:
-        return slot.location->email;
-    case Kind::Website:
-        return slot.location->website;
-    case Kind::Im:
-        return slot.location->im;
-    default:
-        return slot.phone;
+    case Kind::Email: return slot.location->email;
+    case Kind::Website: return slot.location->website;
+    case Kind::Im: return slot.location->im;
+    default: return slot.phone;
     }
 }
 
@@ -124,7 +123,8 @@ const std::vector<PointList> &PointLists()
 {
     static const std::vector<PointList> lists = {
         Located(Kind::Email, "emailAddresses"_L1, true), Located(Kind::Website, "urls"_L1, false),
-        Located(Kind::Im, "imClients"_L1, false), Phones(), Located(Kind::Address, "addresses"_L1, true),
+        Located(Kind::Im, "imClients"_L1, false),        Phones(),
+        Located(Kind::Address, "addresses"_L1, true),
     };
     return lists;
 }

@@ -16,9 +16,9 @@ using namespace Qt::StringLiterals;
 const QStringList &StreetKeywords()
 {
     static const QStringList keywords{
-        u"avenue"_s, u"av."_s,  u"av "_s,   u"rue"_s,   u"allée"_s,    u"boulevard"_s, u"bd "_s,  u"place"_s,
+        u"avenue"_s, u"av."_s,  u"av "_s,    u"rue"_s,   u"allée"_s,    u"boulevard"_s, u"bd "_s,     u"place"_s,
         u"pl."_s,    u"pl "_s,  u"square"_s, u"route"_s, u"faubourg"_s, u"fg "_s,       u"galerie"_s, u"court"_s,
-        u"lane"_s,   u"park"_s, u"street"_s, u"st."_s,   u"drive"_s,    u"dr."_s,       u" dr"_s,  u"road"_s,
+        u"lane"_s,   u"park"_s, u"street"_s, u"st."_s,   u"drive"_s,    u"dr."_s,       u" dr"_s,     u"road"_s,
         u" rd"_s,    u" way"_s, u" rte"_s,   u"alley"_s, u" aly"_s,     u"blvd"_s,      u" ave"_s};
     return keywords;
 }
@@ -129,8 +129,7 @@ QStringList ComposePostalAddressLines(const PostalAddressFields &fields)
     return lines;
 }
 
-void AnalysePostalAddressLines(const QStringList &lines, const QStringList &countryNames,
-                               PostalAddressFields &fields)
+void AnalysePostalAddressLines(const QStringList &lines, const QStringList &countryNames, PostalAddressFields &fields)
 {
     if (lines.isEmpty()) {
         fields = {};

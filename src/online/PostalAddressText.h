@@ -30,7 +30,6 @@ QStringList ComposePostalAddressLines(const PostalAddressFields &fields);
 // fields. The street is rebuilt from the lines; the other fields keep their
 // values unless a line sets them. No lines at all empty every field.
 // Country names are matched in the given order.
-void AnalysePostalAddressLines(const QStringList &lines, const QStringList &countryNames,
-                               PostalAddressFields &fields);
+void AnalysePostalAddressLines(const QStringList &lines, const QStringList &countryNames, PostalAddressFields &fields);
 
 } // namespace cardolin

@@ -118,9 +118,9 @@ WebResponse Execute(const WebRequest &request)
                          ? QNetworkProxy(QNetworkProxy::NoProxy)
                          : QNetworkProxy(QNetworkProxy::HttpProxy, request.proxyAddress, quint16(request.proxyPort)));
     const QNetworkRequest message = MessageFor(request, address, secret);
-    std::unique_ptr<QNetworkReply> reply(request.body.isEmpty()
-                                             ? manager.sendCustomRequest(message, request.method.toLatin1())
-                                             : manager.sendCustomRequest(message, request.method.toLatin1(), request.body));
+    std::unique_ptr<QNetworkReply> reply(
+        request.body.isEmpty() ? manager.sendCustomRequest(message, request.method.toLatin1())
+                               : manager.sendCustomRequest(message, request.method.toLatin1(), request.body));
     QByteArray body;
     const ReplyEnd end = AwaitReply(*reply, {request.timeoutMs, request.deadlineMs, kMaxWebResponseBytes, false},
                                     [&body](const QByteArray &block) {

@@ -21,8 +21,8 @@ struct WebRequest
     QString contentType;
     QString proxyAddress;
     int proxyPort = 0;
-    int timeoutMs = 30000;  // no byte for this long ends the request
-    int deadlineMs = 60000; // the whole request ends by then
+    int timeoutMs = 30000;    // no byte for this long ends the request
+    int deadlineMs = 60000;   // the whole request ends by then
     QByteArray authorization; // the Authorization header, sent as is; none when empty
     QByteArray body;
     // The address or body holds a key or token. Such a request, and any with an

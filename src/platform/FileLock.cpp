@@ -46,7 +46,8 @@ QString HolderText(int fd)
     char buffer[512];
     const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
     const QList<QByteArray> lines = QByteArray(buffer, n > 0 ? n : 0).split('\n');
-    struct stat info {};
+    struct stat info
+    {};
     const QString owner = ::fstat(fd, &info) == 0 ? ForeignOwner(info) : QString();
     if (lines.size() < 3 || lines[0].isEmpty())
         return owner.isEmpty() ? QStringLiteral("another program")
@@ -61,12 +62,12 @@ QString HolderText(int fd)
 // Why the lock file at path cannot be opened, in the user's terms.
 QString OpenFailure(const QByteArray &path, int error)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(path.constData(), &info) != 0)
         return SystemReason(error);
     if (S_ISLNK(info.st_mode))
-        return QStringLiteral("a symbolic link stands where its lock file \"%1\" belongs")
-            .arg(QFile::decodeName(path));
+        return QStringLiteral("a symbolic link stands where its lock file \"%1\" belongs").arg(QFile::decodeName(path));
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("\"%1\" is no file that can serve as its lock").arg(QFile::decodeName(path));
     const QString owner = ForeignOwner(info);
@@ -80,7 +81,9 @@ QString OpenFailure(const QByteArray &path, int error)
 // the file, and a lock on the unlinked one would guard nothing.
 bool StillAt(int fd, const QByteArray &path)
 {
-    struct stat opened {}, named {};
+    struct stat opened
+    {
+    }, named{};
     return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
            && opened.st_ino == named.st_ino;
 }
@@ -125,7 +128,8 @@ FileLock::Attempt FileLock::TryOnce()
             return Attempt::Again;
         }
         const int error = errno;
-        struct stat info {};
+        struct stat info
+        {};
         const QString owner = ::fstat(fd, &info) == 0 ? ForeignOwner(info) : QString();
         ::close(fd);
         m_error = QStringLiteral("its lock file \"%1\" was left by user %2, no program holds it, and it cannot be "

@@ -23,7 +23,8 @@ QString SystemReason(int error)
 
 FileStamp StampOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     return {true, quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
@@ -62,7 +63,8 @@ QString FollowLinks(QString path)
 // a link, when follow is false.
 mode_t ModeFor(const QString &model, bool follow)
 {
-    struct stat info {};
+    struct stat info
+    {};
     const QByteArray name = QFile::encodeName(model);
     const int result = follow ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info);
     return result == 0 && S_ISREG(info.st_mode) ? info.st_mode & 07777 & ~(S_ISUID | S_ISGID) : kOwnerOnly;
@@ -154,7 +156,8 @@ void RemoveStaleTemporaries(const QString &target)
         if (pid == 0 || pid == ::getpid() || !ProcessGone(pid))
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
-        struct stat entry {};
+        struct stat entry
+        {};
         if (::lstat(path.constData(), &entry) == 0 && entry.st_uid == ::geteuid() && !S_ISDIR(entry.st_mode))
             ::unlink(path.constData());
     }
@@ -267,7 +270,7 @@ bool SaveFile(const QString &path, const std::function<bool(QIODevice &)> &write
 {
     const bool through = options.link == AtLink::WriteThrough;
     const QString target = through ? FollowLinks(path) : path;
-    const mode_t mode = options.ownerOnly         ? kOwnerOnly
+    const mode_t mode = options.ownerOnly          ? kOwnerOnly
                         : options.modeOf.isEmpty() ? ModeFor(target, false)
                                                    : ModeFor(options.modeOf, true);
     RemoveStaleTemporaries(target);
@@ -289,7 +292,8 @@ bool SaveFile(const QString &path, const std::function<bool(QIODevice &)> &write
 
 bool SaveFile(const QString &path, const QByteArray &bytes, const SaveOptions &options)
 {
-    return SaveFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); }, options);
+    return SaveFile(
+        path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); }, options);
 }
 
 bool SavePrivateFile(const QString &path, const QByteArray &bytes)

@@ -41,7 +41,8 @@ int OpenRegular(const QString &path, qint64 &size, QString &error)
         error = qt_error_string(errno);
         return -1;
     }
-    struct stat info{};
+    struct stat info
+    {};
     if (::fstat(fd, &info) != 0) {
         error = qt_error_string(errno);
         ::close(fd);

@@ -60,8 +60,7 @@ bool CanWait()
 
 KeyringSecretStore::KeyringSecretStore(QString application, std::chrono::milliseconds deadline)
     : m_application(std::move(application)), m_deadline(deadline)
-{
-}
+{}
 
 std::optional<QString> KeyringSecretStore::Read(const QString &service, const QString &key)
 {

@@ -34,8 +34,7 @@ public:
 class KeyringSecretStore final : public SecretStore
 {
 public:
-    explicit KeyringSecretStore(QString application,
-                                std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    explicit KeyringSecretStore(QString application, std::chrono::milliseconds deadline = std::chrono::seconds(10));
     std::optional<QString> Read(const QString &service, const QString &key) override;
     bool Write(const QString &service, const QString &key, const QString &secret) override;
     bool Remove(const QString &service, const QString &key) override;
@@ -60,13 +59,11 @@ class SettingsSecretStore final : public SecretStore
 public:
     SettingsSecretStore(TQorRegistryEnhanced &registry, SecretCipher cipher)
         : m_reading(registry), m_writing(&registry), m_cipher(cipher)
-    {
-    }
+    {}
     // Read only: Write and Remove fail.
     SettingsSecretStore(const TQorRegistryEnhanced &registry, SecretCipher cipher)
         : m_reading(registry), m_cipher(cipher)
-    {
-    }
+    {}
     std::optional<QString> Read(const QString &service, const QString &key) override;
     bool Write(const QString &service, const QString &key, const QString &secret) override;
     bool Remove(const QString &service, const QString &key) override;

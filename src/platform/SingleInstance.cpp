@@ -45,8 +45,7 @@ std::optional<unsigned> PeerUserId(qintptr socketDescriptor)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (socketDescriptor < 0
-        || ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0
+    if (socketDescriptor < 0 || ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0
         || size != sizeof credentials)
         return std::nullopt;
     return unsigned(credentials.uid);
@@ -54,7 +53,8 @@ std::optional<unsigned> PeerUserId(qintptr socketDescriptor)
 
 bool IsPrivateFolder(const QString &path, unsigned owner)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == owner && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
@@ -74,8 +74,7 @@ QString PrivateRuntimeFolder()
 
 SingleInstanceGuard::SingleInstanceGuard(QString serverName, unsigned userId)
     : m_serverName(std::move(serverName)), m_userId(userId)
-{
-}
+{}
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 

@@ -16,8 +16,7 @@ QString AskXdgMime(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral("xdg-mime"), arguments);
-    if (!process.waitForFinished(kQueryMs) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(kQueryMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished(kQueryMs);
         return {};

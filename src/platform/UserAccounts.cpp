@@ -14,8 +14,7 @@ namespace cardolin::platform {
 namespace {
 
 // What use makes of the entry that lookup finds; empty when there is none.
-template <typename Lookup, typename Use>
-QString WithEntry(Lookup lookup, Use use)
+template <typename Lookup, typename Use> QString WithEntry(Lookup lookup, Use use)
 {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
@@ -26,8 +25,7 @@ QString WithEntry(Lookup lookup, Use use)
     return use(*found);
 }
 
-template <typename Use>
-QString WithCurrentUser(Use use)
+template <typename Use> QString WithCurrentUser(Use use)
 {
     return WithEntry([](passwd *e, char *b, size_t n, passwd **r) { return ::getpwuid_r(::geteuid(), e, b, n, r); },
                      use);

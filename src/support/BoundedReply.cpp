@@ -15,8 +15,7 @@ class ReplyWatch
 public:
     ReplyWatch(QNetworkReply &reply, const ReplyBounds &bounds, const std::function<bool(const QByteArray &)> &take)
         : m_reply(reply), m_bounds(bounds), m_take(take)
-    {
-    }
+    {}
 
     ReplyEnd Run()
     {
@@ -106,13 +105,10 @@ ReplyEnd AwaitReply(QNetworkReply &reply, const ReplyBounds &bounds,
 QString ReplyEndText(ReplyEnd end, const ReplyBounds &bounds)
 {
     switch (end) {
-    case ReplyEnd::TooLarge:
-        return QStringLiteral("the answer is larger than %1 bytes").arg(bounds.maxBytes);
-    case ReplyEnd::TimedOut:
-        return QStringLiteral("no complete answer came in time");
+    case ReplyEnd::TooLarge: return QStringLiteral("the answer is larger than %1 bytes").arg(bounds.maxBytes);
+    case ReplyEnd::TimedOut: return QStringLiteral("no complete answer came in time");
     case ReplyEnd::Refused:
-    case ReplyEnd::Finished:
-        break;
+    case ReplyEnd::Finished: break;
     }
     return {};
 }

@@ -43,16 +43,14 @@ void TQorBreakApart::Split()
 {
     // A separator made only of letters ("and") matches in any letter case unless
     // told otherwise; punctuation and blanks always match exactly.
-    const Qt::CaseSensitivity cs =
-        !m_caseSensitive && IsWord(m_breakString) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs = !m_caseSensitive && IsWord(m_breakString) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const auto append = [this](const QString &piece) {
         if (!piece.isEmpty() || m_allowEmptyString)
             m_stringList.append(piece);
     };
     qsizetype from = 0;
     if (!m_breakString.isEmpty()) {
-        for (qsizetype at; (at = m_baseString.indexOf(m_breakString, from, cs)) >= 0;
-             from = at + m_breakString.size())
+        for (qsizetype at; (at = m_baseString.indexOf(m_breakString, from, cs)) >= 0; from = at + m_breakString.size())
             append(m_baseString.mid(from, at - from));
     }
     append(m_baseString.mid(from));

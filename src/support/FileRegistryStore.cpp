@@ -1,7 +1,7 @@
 #include "support/FileRegistryStore.h"
 
-#include "support/RegistryText.h"
 #include "platform/FileSystem.h"
+#include "support/RegistryText.h"
 #include "support/UserPrompts.h"
 
 #include <QFile>

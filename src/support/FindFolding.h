@@ -18,8 +18,7 @@ class TFindNeedle
 public:
     TFindNeedle(const QString &findText, TFindOptions options)
         : m_options(options), m_needle(NormalizeFindText(findText, options))
-    {
-    }
+    {}
     // Whether it occurs in any of the texts, normalized alike.
     bool In(const QStringList &texts) const;
 

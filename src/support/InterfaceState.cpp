@@ -145,7 +145,8 @@ std::optional<TFormInfo> ParseFormInfo(const QString &text)
 
 QString PositionNotRestoredWarning(const QString &className)
 {
-    return QStringLiteral("This warning indicates that position of %1 will not be restored as %1.Position <> poDesigned.")
+    return QStringLiteral(
+               "This warning indicates that position of %1 will not be restored as %1.Position <> poDesigned.")
         .arg(className);
 }
 

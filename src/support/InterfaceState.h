@@ -32,9 +32,9 @@ std::optional<TFormInfo> ParseFormInfo(const QString &text);
 // What the desktop program does with a stored placement at start.
 struct TFormRestore
 {
-    bool KeyExists = false;          // warn first when the form is not at its designed position
-    bool Center = false;             // nothing stored and centring asked for
-    std::optional<TFormInfo> Info;   // apply when present
+    bool KeyExists = false;        // warn first when the form is not at its designed position
+    bool Center = false;           // nothing stored and centring asked for
+    std::optional<TFormInfo> Info; // apply when present
 };
 
 // The warning shown when a placement exists but the form would not honour it.

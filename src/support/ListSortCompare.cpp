@@ -183,8 +183,7 @@ bool ReadPlainDecimal(const QString &text, double &value)
     return ok;
 }
 
-template <typename T>
-int Sign(T a, T b)
+template <typename T> int Sign(T a, T b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }

@@ -13,10 +13,10 @@ struct TListSortKey
 {
     explicit TListSortKey(QCollatorSortKey collationKey) : CollationKey(std::move(collationKey)) {}
 
-    bool IsDate = false;   // a date, a time of day, or both
+    bool IsDate = false; // a date, a time of day, or both
     bool IsNumber = false;
     bool IsIPv4 = false;
-    double DateValue = 0;  // days since 1899-12-30 00:00, growing with time
+    double DateValue = 0; // days since 1899-12-30 00:00, growing with time
     double Number = 0;
     qint64 IP = 0;
     QCollatorSortKey CollationKey;

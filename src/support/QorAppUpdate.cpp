@@ -54,14 +54,10 @@ QString FormatFileSize(qint64 size, TQorAppUpdateFileSizeUnit unit, const QLocal
         if (size <= kGiB)
             return Grouped(size / kMiB, QStringLiteral(" MB"), locale);
         return Grouped(size / kGiB, QStringLiteral(" GB"), locale);
-    case U::Bytes:
-        return InUnit(size, 1, QStringLiteral(" B"), locale);
-    case U::KiloBytes:
-        return InUnit(size, kKiB, QStringLiteral(" KB"), locale);
-    case U::MegaBytes:
-        return InUnit(size, kMiB, QStringLiteral(" MB"), locale);
-    case U::GigaBytes:
-        return InUnit(size, kGiB, QStringLiteral(" GB"), locale);
+    case U::Bytes: return InUnit(size, 1, QStringLiteral(" B"), locale);
+    case U::KiloBytes: return InUnit(size, kKiB, QStringLiteral(" KB"), locale);
+    case U::MegaBytes: return InUnit(size, kMiB, QStringLiteral(" MB"), locale);
+    case U::GigaBytes: return InUnit(size, kGiB, QStringLiteral(" GB"), locale);
     }
     return {};
 }
@@ -134,22 +130,18 @@ THashType EffectiveHashType(THashType asked, const TUpdateInfo &info)
 QString ExpectedDigest(THashType type, const TUpdateInfo &info)
 {
     switch (type) {
-    case THashType::htMD5:
-        return info.MD5Hash.toLower();
-    case THashType::htSHA1:
-        return info.SHA1Hash.toLower();
-    case THashType::htSHA256:
-        return info.SHA256Hash.toLower();
-    case THashType::htNone:
-        break;
+    case THashType::htMD5: return info.MD5Hash.toLower();
+    case THashType::htSHA1: return info.SHA1Hash.toLower();
+    case THashType::htSHA256: return info.SHA256Hash.toLower();
+    case THashType::htNone: break;
     }
     return {};
 }
 
 QString FileDigest(const QString &fileName, THashType type)
 {
-    const EVP_MD *md = type == THashType::htMD5    ? EVP_md5()
-                       : type == THashType::htSHA1 ? EVP_sha1()
+    const EVP_MD *md = type == THashType::htMD5      ? EVP_md5()
+                       : type == THashType::htSHA1   ? EVP_sha1()
                        : type == THashType::htSHA256 ? EVP_sha256()
                                                      : nullptr;
     QFile file(fileName);
@@ -335,9 +327,9 @@ bool TQorAppUpdate::Execute(bool noMessageDlg, UserPrompts &prompts, platform::D
                                     .arg(result.FailureText);
         if (result.Info.UpdatePageURL.isEmpty())
             prompts.ShowError(failure);
-        else if (prompts.AskYesNo(failure + u'\n'
-                                  + QCoreApplication::translate("TQorAppUpdate",
-                                                                "Do you want to open the update web page?")))
+        else if (prompts.AskYesNo(
+                     failure + u'\n'
+                     + QCoreApplication::translate("TQorAppUpdate", "Do you want to open the update web page?")))
             desktop.OpenAddress(result.Info.UpdatePageURL);
         return false;
     }

@@ -82,8 +82,8 @@ public:
     THashType HashType = THashType::htNone;
     QString ProxyAddress;
     QString ProxyPort = QStringLiteral("80");
-    int TimeoutMs = 30000;                 // silence that fails one request
-    int DeadlineMs = kRequestDeadlineMs;   // the whole of one request
+    int TimeoutMs = 30000;               // silence that fails one request
+    int DeadlineMs = kRequestDeadlineMs; // the whole of one request
 
     // Reads the update file and the read-me; never talks to the user.
     TCheckResult Check() const;

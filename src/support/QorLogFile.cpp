@@ -53,7 +53,9 @@ void TQorLogFile::SetDateTimeFormatStr(const QString &value)
 QString TQorLogFile::Prefix() const
 {
     QString prefix;
-    const auto append = [&prefix](const QString &part) { prefix += (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + part; };
+    const auto append = [&prefix](const QString &part) {
+        prefix += (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + part;
+    };
     if (m_timeStamp)
         append(QLocale::system().toString(m_clock.NowUtc().toLocalTime(), m_dateTimeFormat) + QStringLiteral(" :"));
     if (!m_prefixText.isEmpty())

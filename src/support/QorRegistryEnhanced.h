@@ -20,10 +20,8 @@ enum TSearchOption { opValue, opData, opValueData, opKey };
 class ERegistryEnhanced : public std::runtime_error
 {
 public:
-    explicit ERegistryEnhanced(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit ERegistryEnhanced(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+    {}
     const QString &Message() const { return m_message; }
 
 private:

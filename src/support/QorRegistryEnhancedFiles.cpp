@@ -46,9 +46,9 @@ QString FromFileBytes(const QByteArray &bytes)
 }
 
 const QLatin1StringView kHiveNames[] = {
-    QLatin1StringView("HKEY_CLASSES_ROOT"),     QLatin1StringView("HKEY_CURRENT_CONFIG"),
-    QLatin1StringView("HKEY_CURRENT_USER"),     QLatin1StringView("HKEY_DYN_DATA"),
-    QLatin1StringView("HKEY_LOCAL_MACHINE"),    QLatin1StringView("HKEY_PERFORMANCE_DATA"),
+    QLatin1StringView("HKEY_CLASSES_ROOT"),  QLatin1StringView("HKEY_CURRENT_CONFIG"),
+    QLatin1StringView("HKEY_CURRENT_USER"),  QLatin1StringView("HKEY_DYN_DATA"),
+    QLatin1StringView("HKEY_LOCAL_MACHINE"), QLatin1StringView("HKEY_PERFORMANCE_DATA"),
     QLatin1StringView("HKEY_USERS"),
 };
 

@@ -7,12 +7,12 @@
 // file ends in a clear error instead of exhausting memory.
 namespace cardolin::limits {
 
-constexpr qint64 kMaxFileBytes = qint64(2) << 30;    // a whole imported file or book
-constexpr qsizetype kMaxRecords = 2000000;           // contacts in one file
-constexpr qsizetype kMaxFieldsPerRecord = 5000;      // columns, properties or attributes of one record
+constexpr qint64 kMaxFileBytes = qint64(2) << 30;         // a whole imported file or book
+constexpr qsizetype kMaxRecords = 2000000;                // contacts in one file
+constexpr qsizetype kMaxFieldsPerRecord = 5000;           // columns, properties or attributes of one record
 constexpr qsizetype kMaxValueBytes = qsizetype(16) << 20; // one value or logical line (a photo fits)
-constexpr int kMaxNestingDepth = 64;                 // elements or JSON containers inside each other
-constexpr qsizetype kMaxEchoCharacters = 300;        // of a rejected record, in error reports
+constexpr int kMaxNestingDepth = 64;                      // elements or JSON containers inside each other
+constexpr qsizetype kMaxEchoCharacters = 300;             // of a rejected record, in error reports
 
 // "The file has more than 2000000 records (the most Cardolin reads)." and the
 // like: names the limit so the user knows what to split or trim.

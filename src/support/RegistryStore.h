@@ -19,9 +19,9 @@ enum class RegistryType { String, ExpandString, Integer, Binary };
 struct RegistryValue
 {
     RegistryType type = RegistryType::String;
-    QString text;     // String, ExpandString
+    QString text;       // String, ExpandString
     quint32 number = 0; // Integer
-    QByteArray bytes; // Binary
+    QByteArray bytes;   // Binary
 
     static RegistryValue String(const QString &text) { return {RegistryType::String, text, 0, {}}; }
     static RegistryValue Expand(const QString &text) { return {RegistryType::ExpandString, text, 0, {}}; }
@@ -70,7 +70,7 @@ public:
 private:
     QString m_name;
     std::vector<std::pair<QString, RegistryValue>> m_values;
-    QHash<QString, qsizetype> m_valueIndex; // by folded name
+    QHash<QString, qsizetype> m_valueIndex;                    // by folded name
     std::map<QString, std::unique_ptr<RegistryKey>> m_subKeys; // by folded name
 };
 

@@ -44,7 +44,8 @@ QString DataText(const RegistryValue &value)
     switch (value.type) {
     case RegistryType::String: return Quoted(value.text);
     case RegistryType::ExpandString: return kExpand + Quoted(value.text);
-    case RegistryType::Integer: return kDword + QStringLiteral("%1").arg(value.number, 8, 16, QLatin1Char('0')).toUpper();
+    case RegistryType::Integer:
+        return kDword + QStringLiteral("%1").arg(value.number, 8, 16, QLatin1Char('0')).toUpper();
     case RegistryType::Binary: break;
     }
     QStringList bytes;

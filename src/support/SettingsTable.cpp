@@ -47,22 +47,22 @@ const SettingDefinition kSettings[] = {
     {I::Categories, "Categories"_L1, T::Key, kNone, nullptr},
     {I::Keywords, "Keywords"_L1, T::Key, kNone, nullptr},
     {I::HandleDoubleClicksAsPropertiesDisplay, "Options\\HandleDoubleClicksAsPropertiesDisplay"_L1, T::Boolean, "1",
-        nullptr},
+     nullptr},
     {I::SortAlphabetically, "Options\\SortAlphabetically"_L1, T::Boolean, "1", nullptr},
     {I::DisplayFindResultsFiltered, "Options\\DisplayFindResultsFiltered"_L1, T::Boolean, "1", nullptr},
     {I::LinkGenderToTitle, "Options\\LinkGenderToTitle"_L1, T::Boolean, "1", nullptr},
     {I::ComputeInitialsAutomatically, "Options\\ComputeInitialsAutomatically"_L1, T::Boolean, "1", nullptr},
-    {I::AssignContactsCategoryToContactsByDefault, "Options\\AssignContactsCategoryToContactsByDefault"_L1,
-        T::Boolean, "0", nullptr},
+    {I::AssignContactsCategoryToContactsByDefault, "Options\\AssignContactsCategoryToContactsByDefault"_L1, T::Boolean,
+     "0", nullptr},
     {I::RememberColumnsSize, "Options\\RememberColumnsSize"_L1, T::Boolean, "0", nullptr},
     {I::IconizeToTray, "Options\\IconizeToTray"_L1, T::Boolean, "0", nullptr},
     {I::EmailType, "Options\\EmailType"_L1, T::Integer, "0", nullptr},
     {I::Maps, "Options\\Maps"_L1, T::Integer, "0", nullptr},
-    {I::StoreUserContactsBookInUserContactsFolder, "Options\\StoreUserContactsBookInUserContactsFolder"_L1,
-        T::Boolean, "1", nullptr},
+    {I::StoreUserContactsBookInUserContactsFolder, "Options\\StoreUserContactsBookInUserContactsFolder"_L1, T::Boolean,
+     "1", nullptr},
     {I::CommonContactsBookLibrary, "Options\\CommonContactsBookLibrary"_L1, T::Text, "", nullptr},
     {I::UseDisplayNameAsWindowsUserAccountForStorage, "Options\\UseDisplayNameAsWindowsUserAccountForStorage"_L1,
-        T::Boolean, "0", nullptr},
+     T::Boolean, "0", nullptr},
     {I::DisplayType, "Options\\DisplayType"_L1, T::Integer, "1", nullptr},
     {I::DisplayReplaceAccentedChars, "Options\\DisplayReplaceAccentedChars"_L1, T::Boolean, "0", nullptr},
     {I::SyncAction, "Options\\SyncAction"_L1, T::Integer, "0", nullptr},
@@ -75,17 +75,15 @@ const SettingDefinition kSettings[] = {
     {I::FormatWebsite, "Options\\FormatWebsite"_L1, T::Boolean, "1", nullptr},
     {I::FormatLastNameUppercase, "Options\\FormatLastNameUppercase"_L1, T::Boolean, "0", nullptr},
     {I::BatchGeoLowPriorityMarkerGroup, "Options\\BatchGeoLowPriorityMarkerGroup"_L1, T::Text, "Default Group",
-        nullptr},
-    {I::BatchGeoNormalPriorityMarkerGroup, "Options\\BatchGeoNormalPriorityMarkerGroup"_L1, T::Text,
-        "Default Group", nullptr},
+     nullptr},
+    {I::BatchGeoNormalPriorityMarkerGroup, "Options\\BatchGeoNormalPriorityMarkerGroup"_L1, T::Text, "Default Group",
+     nullptr},
     {I::BatchGeoHighPriorityMarkerGroup, "Options\\BatchGeoHighPriorityMarkerGroup"_L1, T::Text, "Default Group",
-        nullptr},
-    {I::GoogleEarthLowPriorityMarkerColor, "Options\\GoogleEarthLowPriorityMarkerColor"_L1, T::Text, "blue",
-        nullptr},
+     nullptr},
+    {I::GoogleEarthLowPriorityMarkerColor, "Options\\GoogleEarthLowPriorityMarkerColor"_L1, T::Text, "blue", nullptr},
     {I::GoogleEarthNormalPriorityMarkerColor, "Options\\GoogleEarthNormalPriorityMarkerColor"_L1, T::Text, "blue",
-        nullptr},
-    {I::GoogleEarthHighPriorityMarkerColor, "Options\\GoogleEarthHighPriorityMarkerColor"_L1, T::Text, "blue",
-        nullptr},
+     nullptr},
+    {I::GoogleEarthHighPriorityMarkerColor, "Options\\GoogleEarthHighPriorityMarkerColor"_L1, T::Text, "blue", nullptr},
     {I::ZeeMapsLowPriorityMarkerColor, "Options\\ZeeMapsLowPriorityMarkerColor"_L1, T::Text, "red", nullptr},
     {I::ZeeMapsNormalPriorityMarkerColor, "Options\\ZeeMapsNormalPriorityMarkerColor"_L1, T::Text, "red", nullptr},
     {I::ZeeMapsHighPriorityMarkerColor, "Options\\ZeeMapsHighPriorityMarkerColor"_L1, T::Text, "red", nullptr},
@@ -185,8 +183,8 @@ QVariant ReadSetting(const TQorRegistryEnhanced &registry, SettingId id)
         return fallback;
     // A value stored by hand in another layout still counts when it reads as one
     // of this type (the text "1" for a Boolean).
-    const QVariant typed = stored.typeId() == QMetaType::QString ? ParseSettingText(setting.type, stored.toString())
-                                                                 : stored;
+    const QVariant typed =
+        stored.typeId() == QMetaType::QString ? ParseSettingText(setting.type, stored.toString()) : stored;
     switch (setting.type) {
     case SettingType::Boolean: return typed.isValid() ? QVariant(typed.toInt() != 0) : fallback;
     case SettingType::Integer: return typed.isValid() ? QVariant(typed.toInt()) : fallback;

@@ -18,8 +18,8 @@ QString VersionWithoutBuild(const QString &versionText);
 // conversion of stored Google accounts depends on both.
 struct TVersionMigration
 {
-    bool Migrated = false;               // the stored version differed
-    bool OlderThanAccountsLayout = false; // stored version below 1.01.00b0
+    bool Migrated = false;                 // the stored version differed
+    bool OlderThanAccountsLayout = false;  // stored version below 1.01.00b0
     bool GoogleAccountsHoldValues = false; // "Google Accounts" held values itself
 };
 

@@ -15,8 +15,7 @@ inline bool SecondThreadPays(bool bigEnough)
 // Runs first() here and second() on a second thread when useThread is set,
 // otherwise first() then second() here. Each must only write what is its own,
 // so the result never depends on the timing.
-template <typename First, typename Second>
-void RunBoth(First &&first, Second &&second, bool useThread)
+template <typename First, typename Second> void RunBoth(First &&first, Second &&second, bool useThread)
 {
     if (!useThread) {
         first();
@@ -32,8 +31,7 @@ void RunBoth(First &&first, Second &&second, bool useThread)
 // second one, where the machine has a second core and the job is big enough
 // to pay for a thread; otherwise over [0, count) here. work must only write
 // what belongs to its range, so the result never depends on the timing.
-template <typename Work>
-void ForTwoHalves(std::size_t count, std::size_t minimumForThread, Work work)
+template <typename Work> void ForTwoHalves(std::size_t count, std::size_t minimumForThread, Work work)
 {
     if (!SecondThreadPays(count >= minimumForThread)) {
         work(std::size_t(0), count);

@@ -48,14 +48,9 @@ QString UpdateSourceFileName(const QString &address)
 {
     QString name;
     switch (UpdateSourceKind(address)) {
-    case TUpdateSourceKind::Web:
-        name = QUrl(address).fileName();
-        break;
-    case TUpdateSourceKind::Path:
-        name = QFileInfo(UpdateSourcePath(address)).fileName();
-        break;
-    case TUpdateSourceKind::Invalid:
-        return {};
+    case TUpdateSourceKind::Web: name = QUrl(address).fileName(); break;
+    case TUpdateSourceKind::Path: name = QFileInfo(UpdateSourcePath(address)).fileName(); break;
+    case TUpdateSourceKind::Invalid: return {};
     }
     // The name comes from the server: it must stay a plain name in the folder.
     if (name == u"." || name == u".." || name.contains(u'/') || name.contains(QChar(0)))
@@ -125,8 +120,8 @@ TUpdateSourceKind TUpdateTransfer::Admit(const QString &address)
     if (kind == TUpdateSourceKind::Invalid) {
         m_failure = InvalidSourceMessage(address);
     } else if (m_options.WebOnly && !IsSecureOrLoopback(QUrl(address))) {
-        m_failure = QStringLiteral("Failed: a published update file may only name https addresses, not \"%1\".")
-                        .arg(address);
+        m_failure =
+            QStringLiteral("Failed: a published update file may only name https addresses, not \"%1\".").arg(address);
         return TUpdateSourceKind::Invalid;
     }
     return kind;
@@ -143,17 +138,16 @@ qint64 TUpdateTransfer::QuerySize(const QString &address)
         m_failure = QStringLiteral("Failed: the file %1 does not exist.").arg(info.filePath());
         return -1;
     }
-    case TUpdateSourceKind::Invalid:
-        return -1;
-    case TUpdateSourceKind::Web:
-        break;
+    case TUpdateSourceKind::Invalid: return -1;
+    case TUpdateSourceKind::Web: break;
     }
     QNetworkAccessManager manager;
     manager.setProxy(UpdateProxy(m_options));
     std::unique_ptr<QNetworkReply> reply(manager.head(UpdateRequest(address)));
     m_abort = [&reply] { reply->abort(); };
     // A size request is small whatever the download: it always has a deadline.
-    const ReplyBounds bounds = BoundsOf(m_options, m_options.DeadlineMs > 0 ? m_options.DeadlineMs : kRequestDeadlineMs);
+    const ReplyBounds bounds =
+        BoundsOf(m_options, m_options.DeadlineMs > 0 ? m_options.DeadlineMs : kRequestDeadlineMs);
     const ReplyEnd end = AwaitReply(*reply, bounds, [](const QByteArray &) { return true; });
     m_abort = nullptr;
     if (end != ReplyEnd::Finished) {
@@ -172,12 +166,9 @@ bool TUpdateTransfer::Fetch(const QString &address, QIODevice &target, const std
 {
     m_failure.clear();
     switch (Admit(address)) {
-    case TUpdateSourceKind::Web:
-        return FetchWeb(address, target, progress);
-    case TUpdateSourceKind::Path:
-        return CopyPath(UpdateSourcePath(address), target, progress);
-    case TUpdateSourceKind::Invalid:
-        break;
+    case TUpdateSourceKind::Web: return FetchWeb(address, target, progress);
+    case TUpdateSourceKind::Path: return CopyPath(UpdateSourcePath(address), target, progress);
+    case TUpdateSourceKind::Invalid: break;
     }
     return false;
 }

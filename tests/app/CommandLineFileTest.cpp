@@ -5,8 +5,7 @@ using namespace cardolin;
 namespace {
 
 struct CommandLineFile : cardolin::testing::MainWindowFixture
-{
-};
+{};
 
 // "Open With" on a card hands its path to the program, split at blanks.
 TEST_F(CommandLineFile, VCardGivenAtStartIsImportedIntoTheCurrentBook)

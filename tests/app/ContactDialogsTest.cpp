@@ -9,6 +9,7 @@
 #include "fakes/RecordingPrompts.h"
 #include "support/Clock.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -16,14 +17,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QAction>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QSpinBox>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -119,12 +119,14 @@ TEST_F(ContactDialogsTest, EditModeKeepsEveryFieldThroughOK)
     TContactData *contact = book.CreateContactData();
     FillDistinct(*contact);
     const TContactData before = *contact;
-    WhenShown([](TQorContactsPropertiesBox &box) {
-        EXPECT_EQ(box.focusWidget(), Find<QLineEdit>(box, "FirstNameEdit")); // ready for typing a name
-        EXPECT_EQ(Find<QPushButton>(box, "CancelButton")->text(), "Cancel");
-        EXPECT_NE(Find<QLineEdit>(box, "LastNameEdit")->palette().color(QPalette::Base),
-                  box.palette().color(QPalette::Window));
-    }, true);
+    WhenShown(
+        [](TQorContactsPropertiesBox &box) {
+            EXPECT_EQ(box.focusWidget(), Find<QLineEdit>(box, "FirstNameEdit")); // ready for typing a name
+            EXPECT_EQ(Find<QPushButton>(box, "CancelButton")->text(), "Cancel");
+            EXPECT_NE(Find<QLineEdit>(box, "LastNameEdit")->palette().color(QPalette::Base),
+                      box.palette().color(QPalette::Window));
+        },
+        true);
     EXPECT_TRUE(book.DisplayContactProperties(contact, true, ""));
     EXPECT_EQ(shownTitle, "Edit Contact");
     EXPECT_TRUE(okVisible);
@@ -136,13 +138,15 @@ TEST_F(ContactDialogsTest, EditsReachTheRecord)
 {
     TContactData *contact = book.CreateContactData();
     contact->Priority = "Low";
-    WhenShown([](TQorContactsPropertiesBox &box) {
-        Find<QLineEdit>(box, "FirstNameEdit")->setText("Zoë");
-        Find<QComboBox>(box, "GenderComboBox")->setCurrentIndex(1);
-        Find<QComboBox>(box, "WorkCountryRegionComboBox")->setEditText("France");
-        Find<QRadioButton>(box, "PriorityHighRadioButton")->setChecked(true);
-        Find<QPlainTextEdit>(box, "NotesMemo")->setPlainText("one\ntwo\n");
-    }, true);
+    WhenShown(
+        [](TQorContactsPropertiesBox &box) {
+            Find<QLineEdit>(box, "FirstNameEdit")->setText("Zoë");
+            Find<QComboBox>(box, "GenderComboBox")->setCurrentIndex(1);
+            Find<QComboBox>(box, "WorkCountryRegionComboBox")->setEditText("France");
+            Find<QRadioButton>(box, "PriorityHighRadioButton")->setChecked(true);
+            Find<QPlainTextEdit>(box, "NotesMemo")->setPlainText("one\ntwo\n");
+        },
+        true);
     EXPECT_TRUE(book.DisplayContactProperties(contact, true, "Modify Contact"));
     EXPECT_EQ(shownTitle, "Modify Contact");
     EXPECT_EQ(contact->FirstName, "Zoë");
@@ -157,22 +161,25 @@ TEST_F(ContactDialogsTest, ViewModeChangesOnlyAccessedAndHasNoOK)
     TContactData *contact = book.CreateContactData();
     FillDistinct(*contact);
     const TContactData before = *contact;
-    WhenShown([](TQorContactsPropertiesBox &box) {
-        EXPECT_TRUE(Find<QLineEdit>(box, "FirstNameEdit")->isReadOnly());
-        // Boxes that cannot be typed in do not look as if they could, and the one button closes.
-        for (const char *name : {"LastNameEdit", "NotesMemo"})
-            EXPECT_EQ(Find<QWidget>(box, name)->palette().color(QPalette::Base), box.palette().color(QPalette::Window))
-                << name;
-        EXPECT_EQ(Find<QPushButton>(box, "CancelButton")->text(), "Close");
-        EXPECT_FALSE(Find<QComboBox>(box, "TitleComboBox")->isEnabled());
-        EXPECT_FALSE(Find<OptionalDateEdit>(box, "BirthdayDateTimePicker")->isEnabled());
-        EXPECT_FALSE(Find<QLineEdit>(box, "CategoriesButtonedEdit")->isEnabled());
-        EXPECT_TRUE(Find<QPlainTextEdit>(box, "NotesMemo")->isReadOnly());
-        EXPECT_TRUE(Find<QToolButton>(box, "NotesInsertDateTimeMarkSpeedButton")->isHidden());
-        EXPECT_FALSE(Find<QToolButton>(box, "WorkSwapPostalAddressSpeedButton")->isEnabled());
-        EXPECT_FALSE(Find<QToolButton>(box, "WorkShowMapPostalAddressSpeedButton")->isEnabled()); // mpNone
-        EXPECT_FALSE(Find<QLineEdit>(box, "HomeFaxButtonedEdit")->actions().constFirst()->isEnabled());
-    }, false);
+    WhenShown(
+        [](TQorContactsPropertiesBox &box) {
+            EXPECT_TRUE(Find<QLineEdit>(box, "FirstNameEdit")->isReadOnly());
+            // Boxes that cannot be typed in do not look as if they could, and the one button closes.
+            for (const char *name : {"LastNameEdit", "NotesMemo"})
+                EXPECT_EQ(Find<QWidget>(box, name)->palette().color(QPalette::Base),
+                          box.palette().color(QPalette::Window))
+                    << name;
+            EXPECT_EQ(Find<QPushButton>(box, "CancelButton")->text(), "Close");
+            EXPECT_FALSE(Find<QComboBox>(box, "TitleComboBox")->isEnabled());
+            EXPECT_FALSE(Find<OptionalDateEdit>(box, "BirthdayDateTimePicker")->isEnabled());
+            EXPECT_FALSE(Find<QLineEdit>(box, "CategoriesButtonedEdit")->isEnabled());
+            EXPECT_TRUE(Find<QPlainTextEdit>(box, "NotesMemo")->isReadOnly());
+            EXPECT_TRUE(Find<QToolButton>(box, "NotesInsertDateTimeMarkSpeedButton")->isHidden());
+            EXPECT_FALSE(Find<QToolButton>(box, "WorkSwapPostalAddressSpeedButton")->isEnabled());
+            EXPECT_FALSE(Find<QToolButton>(box, "WorkShowMapPostalAddressSpeedButton")->isEnabled()); // mpNone
+            EXPECT_FALSE(Find<QLineEdit>(box, "HomeFaxButtonedEdit")->actions().constFirst()->isEnabled());
+        },
+        false);
     EXPECT_FALSE(book.DisplayContactProperties(contact, false, ""));
     EXPECT_EQ(shownTitle, "Contact Properties");
     EXPECT_FALSE(okVisible);
@@ -212,22 +219,24 @@ TEST_F(ContactDialogsTest, DatePickersCanBeEmpty)
     TContactData *contact = book.CreateContactData();
     contact->Anniversary = DateToSerial(QDate(2001, 6, 2));
     contact->VisitCount = 1500;
-    WhenShown([](TQorContactsPropertiesBox &box) {
-        auto *birthday = Find<OptionalDateEdit>(box, "BirthdayDateTimePicker");
-        EXPECT_TRUE(birthday->IsBlank());
-        EXPECT_EQ(birthday->text().trimmed(), "");
-        QTest::mouseClick(birthday, Qt::LeftButton); // a click alone sets nothing
-        EXPECT_TRUE(birthday->IsBlank());
-        QTest::keyClicks(birthday, "1980-05-17");
-        EXPECT_EQ(birthday->date(), QDate(1980, 5, 17));
-        QTest::keyClick(birthday, Qt::Key_Delete);
-        EXPECT_TRUE(birthday->IsBlank());
+    WhenShown(
+        [](TQorContactsPropertiesBox &box) {
+            auto *birthday = Find<OptionalDateEdit>(box, "BirthdayDateTimePicker");
+            EXPECT_TRUE(birthday->IsBlank());
+            EXPECT_EQ(birthday->text().trimmed(), "");
+            QTest::mouseClick(birthday, Qt::LeftButton); // a click alone sets nothing
+            EXPECT_TRUE(birthday->IsBlank());
+            QTest::keyClicks(birthday, "1980-05-17");
+            EXPECT_EQ(birthday->date(), QDate(1980, 5, 17));
+            QTest::keyClick(birthday, Qt::Key_Delete);
+            EXPECT_TRUE(birthday->IsBlank());
 
-        auto *lastVisit = Find<OptionalDateEdit>(box, "LastVisitDateTimePicker");
-        lastVisit->setDate(QDate(2020, 2, 29));
-        EXPECT_EQ(Find<OptionalDateEdit>(box, "AnniversaryDateTimePicker")->text(), "2001-06-02");
-        EXPECT_EQ(Find<QSpinBox>(box, "VisitCountEdit")->value(), 1000);
-    }, true);
+            auto *lastVisit = Find<OptionalDateEdit>(box, "LastVisitDateTimePicker");
+            lastVisit->setDate(QDate(2020, 2, 29));
+            EXPECT_EQ(Find<OptionalDateEdit>(box, "AnniversaryDateTimePicker")->text(), "2001-06-02");
+            EXPECT_EQ(Find<QSpinBox>(box, "VisitCountEdit")->value(), 1000);
+        },
+        true);
     EXPECT_TRUE(book.DisplayContactProperties(contact, true, ""));
     EXPECT_EQ(contact->Birthday, 0);
     EXPECT_EQ(contact->LastVisit, DateToSerial(QDate(2020, 2, 29)));
@@ -239,7 +248,14 @@ TEST_F(ContactDialogsTest, DatePickersCanBeEmpty)
 // as it was; the calendar of a blank date sets nothing until a day is chosen.
 TEST(OptionalDateEdit, TypingAndPicking)
 {
-    const struct { const char *name; QDate before; bool selectAll; const char *typed; QDate after; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QDate before;
+        bool selectAll;
+        const char *typed;
+        QDate after;
+    } cases[] = {
         {"blank, typed whole", {}, false, "1980-05-17", {1980, 5, 17}},
         {"all selected, typed whole", {2026, 12, 11}, true, "1980-05-17", {1980, 5, 17}},
         {"short month and day", {2026, 12, 11}, true, "1980-5-7\t", {1980, 5, 7}},
@@ -284,25 +300,27 @@ TEST_F(ContactDialogsTest, CategoriesAddedAndDeletedReachTheVocabulary)
     book.SetCategories({"Family", "Friends"});
     TContactData *contact = book.CreateContactData();
     contact->Categories.Assign({"Family", "Unlisted"});
-    WhenShown([](TQorContactsPropertiesBox &box) {
-        auto *list = Find<CheckListBox>(box, "CategoriesCheckListBox");
-        EXPECT_EQ(list->CheckedEntries(), QStringList{"Family"}); // entries outside the vocabulary are not shown
-        auto *edit = Find<QLineEdit>(box, "CategoriesButtonedEdit");
-        QTest::keyClicks(edit, "Golf");
-        QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClicks(edit, "family");
-        QTest::keyClick(edit, Qt::Key_Enter);
-        EXPECT_EQ(edit->text(), "");
-        auto *keyword = Find<QLineEdit>(box, "KeywordsButtonedEdit");
-        QTest::keyClicks(keyword, "Golf");
-        QTest::keyClick(keyword, Qt::Key_Return);
-        EXPECT_TRUE(box.isVisible()); // Enter there adds, it does not close the dialog
-        EXPECT_EQ(Find<CheckListBox>(box, "KeywordsCheckListBox")->CheckedEntries(), QStringList{"Golf"});
-        EXPECT_EQ(list->Entries(), (QStringList{"Family", "Friends", "Golf"}));
-        list->setCurrentRow(1);
-        QTest::keyClick(list, Qt::Key_Delete);
-        EXPECT_EQ(list->CheckedEntries(), (QStringList{"Family", "Golf"}));
-    }, true);
+    WhenShown(
+        [](TQorContactsPropertiesBox &box) {
+            auto *list = Find<CheckListBox>(box, "CategoriesCheckListBox");
+            EXPECT_EQ(list->CheckedEntries(), QStringList{"Family"}); // entries outside the vocabulary are not shown
+            auto *edit = Find<QLineEdit>(box, "CategoriesButtonedEdit");
+            QTest::keyClicks(edit, "Golf");
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, "family");
+            QTest::keyClick(edit, Qt::Key_Enter);
+            EXPECT_EQ(edit->text(), "");
+            auto *keyword = Find<QLineEdit>(box, "KeywordsButtonedEdit");
+            QTest::keyClicks(keyword, "Golf");
+            QTest::keyClick(keyword, Qt::Key_Return);
+            EXPECT_TRUE(box.isVisible()); // Enter there adds, it does not close the dialog
+            EXPECT_EQ(Find<CheckListBox>(box, "KeywordsCheckListBox")->CheckedEntries(), QStringList{"Golf"});
+            EXPECT_EQ(list->Entries(), (QStringList{"Family", "Friends", "Golf"}));
+            list->setCurrentRow(1);
+            QTest::keyClick(list, Qt::Key_Delete);
+            EXPECT_EQ(list->CheckedEntries(), (QStringList{"Family", "Golf"}));
+        },
+        true);
     EXPECT_TRUE(book.DisplayContactProperties(contact, true, ""));
     // A category the dialog never showed stays with the contact.
     EXPECT_EQ(contact->Categories.Entries(), (QStringList{"Family", "Golf", "Unlisted"}));
@@ -415,7 +433,8 @@ TEST_F(PropertiesBoxTest, SwapAndShowMap)
     contact.HomeCity = "Lyon";
     box.Load(contact, true, "");
     Find<QToolButton>(box, "WorkShowMapPostalAddressSpeedButton")->click();
-    EXPECT_EQ(desktop.opened, QStringList{"https://www.google.com/maps/?q=12+Rue+de+l'Ete%2C+75001+Paris%2C+R%E9union"});
+    EXPECT_EQ(desktop.opened,
+              QStringList{"https://www.google.com/maps/?q=12+Rue+de+l'Ete%2C+75001+Paris%2C+R%E9union"});
 
     Find<QToolButton>(box, "HomeSwapPostalAddressSpeedButton")->click();
     TContactData stored = contact;
@@ -432,7 +451,10 @@ TEST_F(PropertiesBoxTest, SwapAndShowMap)
 // unless the user changed it.
 TEST_F(PropertiesBoxTest, StreetsShowTheirLines)
 {
-    const struct { const char *stored, *shown, *typed, *after; } cases[] = {
+    const struct
+    {
+        const char *stored, *shown, *typed, *after;
+    } cases[] = {
         {"Building 4;1 Main Street", "Building 4\n1 Main Street", nullptr, "Building 4;1 Main Street"},
         {"Building 4;1 Main Street", "Building 4\n1 Main Street", "Building 5\n1 Main Street\n",
          "Building 5;1 Main Street"},
@@ -489,8 +511,8 @@ TEST(PropertiesBox, BookkeepingTimesLeaveOutMidnight)
     EXPECT_EQ(TQorContactsPropertiesBox::FormatBookkeepingTime(0), "-");
     EXPECT_EQ(TQorContactsPropertiesBox::FormatBookkeepingTime(DateTimeToSerial(midnight)),
               QLocale::system().toString(QDate(2024, 3, 14), QLocale::ShortFormat));
-    EXPECT_TRUE(TQorContactsPropertiesBox::FormatBookkeepingTime(DateTimeToSerial(midnight.addSecs(3725)))
-                    .contains("1:02:05"));
+    EXPECT_TRUE(
+        TQorContactsPropertiesBox::FormatBookkeepingTime(DateTimeToSerial(midnight.addSecs(3725))).contains("1:02:05"));
 }
 
 TEST_F(PropertiesBoxTest, EditPostalAddressBringsTheFieldsBack)

@@ -23,8 +23,7 @@ struct RowCase
 };
 
 class BuildListItemTest : public ::testing::TestWithParam<RowCase>
-{
-};
+{};
 
 TEST_P(BuildListItemTest, PicksTheIconAndColourByTheFirstRuleThatApplies)
 {
@@ -59,19 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unspecified"},
         RowCase{"MrsBecomesFemale", [](TContactData &c) { Person(c, "Mrs.", "Unspecified"); }, riWoman, Qt::blue,
                 "Female"},
-        RowCase{"LowerCaseTitleChangesNothing", [](TContactData &c) { Person(c, "mrs.", "Unspecified"); },
-                riPerson, Qt::blue, "Unspecified"},
-        RowCase{"MrBecomesMale", [](TContactData &c) { Person(c, "Mr.", "Unspecified"); }, riMan, Qt::blue,
+        RowCase{"LowerCaseTitleChangesNothing", [](TContactData &c) { Person(c, "mrs.", "Unspecified"); }, riPerson,
+                Qt::blue, "Unspecified"},
+        RowCase{"MrBecomesMale", [](TContactData &c) { Person(c, "Mr.", "Unspecified"); }, riMan, Qt::blue, "Male"},
+        RowCase{"GenderBeforeCategory", [](TContactData &c) { Person(c, "", "Male", {"Hotels"}); }, riMan, Qt::blue,
                 "Male"},
-        RowCase{"GenderBeforeCategory", [](TContactData &c) { Person(c, "", "Male", {"Hotels"}); }, riMan,
-                Qt::blue, "Male"},
-        RowCase{"EarlierCategoryWins", [](TContactData &c) { Person(c, "", "Unspecified", {"Shops", "Medical"}); },
+        RowCase{"EarlierCategoryWins",
+                [](TContactData &c) {
+                    Person(c, "", "Unspecified", {"Shops", "Medical"});
+                },
                 riDoctor, Qt::blue, "Unspecified"},
-        RowCase{"StarredAfterCompanies", [](TContactData &c) { Person(c, "", "Unspecified", {"Starred"}); },
-                riStarred, Qt::blue, "Unspecified"},
+        RowCase{"StarredAfterCompanies", [](TContactData &c) { Person(c, "", "Unspecified", {"Starred"}); }, riStarred,
+                Qt::blue, "Unspecified"},
         RowCase{"RetiredIsGreyEvenInContacts",
-                [](TContactData &c) { Person(c, "", "Unspecified", {"Retired", "Contacts"}); }, riPerson, Qt::gray,
-                "Unspecified"},
+                [](TContactData &c) {
+                    Person(c, "", "Unspecified", {"Retired", "Contacts"});
+                },
+                riPerson, Qt::gray, "Unspecified"},
         RowCase{"ObsoleteKeywordIsGrey",
                 [](TContactData &c) {
                     Person(c, "", "Unspecified");

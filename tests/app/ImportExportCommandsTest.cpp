@@ -94,8 +94,11 @@ TEST_F(ImportExportFixture, AnImportThatGivesNothingChangesNothingAndSaysWhy)
     } cases[] = {
         {"a picture", Write("photo.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), "ImportvCardFile",
          nothingRead.arg(dir.filePath("photo.png"), "vCard (VCF File)")},
-        {"a binary", Write("data.ldif", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\xff\xfe", 14)), "ImportLDIFFile",
-         nothingRead.arg(dir.filePath("data.ldif"), "LDIF (LDIF File)")},
+        {"a binary",
+         Write("data.ldif", QByteArray("\x7f"
+                                       "ELF\x02\x01\x01\0\0\0\0\xff\xfe",
+                                       14)),
+         "ImportLDIFFile", nothingRead.arg(dir.filePath("data.ldif"), "LDIF (LDIF File)")},
         {"an empty file", Write("empty.vcf", ""), "ImportvCardFile",
          nothingRead.arg(dir.filePath("empty.vcf"), "vCard (VCF File)")},
         {"a Google CSV named .vcf", dir.filePath("google-named.vcf"), "ImportvCardFile",
@@ -186,7 +189,8 @@ TEST_F(ImportExportFixture, MapExportWithoutAKeyWarnsOnceAndSaysWhatWasWritten)
     const QString kml = dir.filePath("map.kml");
     AnswerFiles(kml);
     Export("ExportToGoogleEarthKMLFile");
-    EXPECT_EQ(prompts.warnings, QStringList{"The Google Geocoding Key must be configured to access Google Geocoding API."});
+    EXPECT_EQ(prompts.warnings,
+              QStringList{"The Google Geocoding Key must be configured to access Google Geocoding API."});
     EXPECT_EQ(prompts.information, QStringList{"1 of 3 contacts were exported; the others have no coordinates."});
     QFile file(kml);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -345,13 +349,13 @@ TEST_F(ImportExportFixture, DroppedFilesAndLinksAreImported)
     ASSERT_TRUE(QFile::link(WriteCard("two.vcf", "Wes"), dir.filePath("link-to-two")));
     QFile desktopLink(dir.filePath("three.desktop"));
     ASSERT_TRUE(desktopLink.open(QIODevice::WriteOnly));
-    desktopLink.write("[Desktop Entry]\nType=Link\nName=Card\nURL=file://" +
-                      WriteCard("three.vcf", "Xia").toUtf8() + "\n");
+    desktopLink.write("[Desktop Entry]\nType=Link\nName=Card\nURL=file://" + WriteCard("three.vcf", "Xia").toUtf8()
+                      + "\n");
     desktopLink.close();
     QFile::copy(card, dir.filePath("notes.txt"));
     prompts.answerYes = false;
-    Commands().QorFileDrag1Drop({dir.filePath("link-to-two"), dir.filePath("three.desktop"), dir.path(),
-                                 dir.filePath("notes.txt")});
+    Commands().QorFileDrag1Drop(
+        {dir.filePath("link-to-two"), dir.filePath("three.desktop"), dir.path(), dir.filePath("notes.txt")});
     EXPECT_EQ(prompts.questions, QStringList{kClearQuestion});
     EXPECT_EQ(Column(0), (QStringList{"Ann", "Vic", "Wes", "Xia"}));
 
@@ -400,7 +404,8 @@ TEST_F(ImportExportFixture, EveryFormatOfTheMenusCarriesTheContactsBothWays)
         SCOPED_TRACE(QString(f.word).toStdString());
         prompts.errors.clear();
         prompts.information.clear();
-        const QString target = dir.filePath("out-" + QString(f.word) + (f.folder ? QString() : "." + QString(f.extension)));
+        const QString target =
+            dir.filePath("out-" + QString(f.word) + (f.folder ? QString() : "." + QString(f.extension)));
         if (f.folder) {
             ASSERT_TRUE(QDir().mkpath(target));
         }
@@ -485,9 +490,9 @@ TEST_F(ImportExportFixture, AnExportIntoAFolderItMayNotWriteSaysOnlyWhy)
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     if (::access(QFile::encodeName(folder).constData(), W_OK) == 0)
         folder = Write("plain", "x") + "/read-only";
-    for (const char *name : {"ExportToOutlookCSVFile", "ExportTovCardFile", "ExportToLDIFFile",
-                             "ExportToGoogleEarthKMLFile", "ExportToBatchGeoCSVFile", "ExportToContactsBookFile",
-                             "ExportLDIFFolder", "ExportTovCard3Folder"}) {
+    for (const char *name :
+         {"ExportToOutlookCSVFile", "ExportTovCardFile", "ExportToLDIFFile", "ExportToGoogleEarthKMLFile",
+          "ExportToBatchGeoCSVFile", "ExportToContactsBookFile", "ExportLDIFFolder", "ExportTovCard3Folder"}) {
         SCOPED_TRACE(name);
         prompts.errors.clear();
         const QString path = folder + "/out";
@@ -496,7 +501,8 @@ TEST_F(ImportExportFixture, AnExportIntoAFolderItMayNotWriteSaysOnlyWhy)
         Export(name);
         ASSERT_EQ(prompts.errors.size(), 1);
         if (QString(name).endsWith("File")) {
-            EXPECT_TRUE(prompts.errors[0].startsWith("Cannot save \"" + path + "\"")) << prompts.errors[0].toStdString();
+            EXPECT_TRUE(prompts.errors[0].startsWith("Cannot save \"" + path + "\""))
+                << prompts.errors[0].toStdString();
         }
         EXPECT_EQ(prompts.information, QStringList{});
     }

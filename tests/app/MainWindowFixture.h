@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TriggerAction.h"
 #include "app/MainWindow.h"
 #include "app/listview/QorListView.h"
 #include "contacts/BookLocation.h"
@@ -10,12 +11,11 @@
 #include "support/QorRegistryEnhanced.h"
 #include "support/RegistryStore.h"
 #include "support/SettingsTable.h"
-#include "TriggerAction.h"
 
 #include <QDialog>
-#include <QTest>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -1,25 +1,25 @@
-#include "fakes/RowName.h"
+#include "MainWindowFixture.h"
 #include "app/ErrorReportDialog.h"
 #include "app/SaveAsCommand.h"
 #include "fakes/Files.h"
-#include "MainWindowFixture.h"
+#include "fakes/RowName.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QScrollBar>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace cardolin;
-using cardolin::testing::MainWindowFixture;
 using cardolin::testing::ActionNamed;
-using cardolin::testing::Trigger;
+using cardolin::testing::MainWindowFixture;
 using cardolin::testing::ReadAll;
+using cardolin::testing::Trigger;
 using cardolin::testing::WriteAll;
 
 namespace {
@@ -40,8 +40,7 @@ struct StartupCase
 };
 
 class StartupTest : public MainWindowFixture, public ::testing::WithParamInterface<StartupCase>
-{
-};
+{};
 
 TEST_P(StartupTest, LoadsTheAccountABookPathNames)
 {
@@ -71,7 +70,7 @@ TEST_F(MainWindowFixture, TheFirstStartRecordsTheVersionAndUsesTheDefaults)
     EXPECT_FALSE(ReadTextSetting(registry, SettingId::Version).isEmpty());
     EXPECT_TRUE(window->DefFilesPath().endsWith("Velmora/Cardolin/"));
     EXPECT_EQ(window->windowTitle(), "ann[*]"); // the book, marked while it has unsaved changes
-    EXPECT_EQ(Status(*this), "0 contact(s)"); // ann has no book yet
+    EXPECT_EQ(Status(*this), "0 contact(s)");   // ann has no book yet
     EXPECT_FALSE(Child<QPushButton>("ExportButton")->isEnabled());
     EXPECT_FALSE(window->QorLogFile1().Enabled());
     EXPECT_EQ(List()->Items().ColumnCaptions().size(), 13);
@@ -341,7 +340,8 @@ TEST_F(MainWindowFixture, ClearingAFilterShowsWhatARebuildShows)
     const std::vector<std::pair<const char *, std::function<void()>>> meanwhile = {
         {"nothing", [] {}},
         {"a header click", [&] { List()->header()->sectionClicked(1); }},
-        {"an edited contact", [&] {
+        {"an edited contact",
+         [&] {
              auto *record = static_cast<TContactData *>(List()->Items().Item(0).Data);
              record->Company = "Renamed";
              window->Rows().SyncRows({record}, true);
@@ -357,8 +357,8 @@ TEST_F(MainWindowFixture, ClearingAFilterShowsWhatARebuildShows)
         const auto rows = [&] {
             QList<QStringList> texts;
             for (int row = 0; row < Rows(); ++row)
-                texts.append(List()->Items().Item(row).Texts + QStringList{QString::number(
-                                                                   List()->Items().Item(row).ImageIndex)});
+                texts.append(List()->Items().Item(row).Texts
+                             + QStringList{QString::number(List()->Items().Item(row).ImageIndex)});
             return texts;
         };
         const QList<QStringList> shown = rows();
@@ -380,7 +380,7 @@ TEST_F(MainWindowFixture, IncrementalFindStepsWithF3AndSaysWhenItIsDone)
     auto *find = Child<QLineEdit>("FindButtonedEdit");
     find->setText("555");
     Press(List(), Qt::Key_F, Qt::ControlModifier); // runs the find box's search
-    EXPECT_EQ(Rows(), 4); // the list is not filtered
+    EXPECT_EQ(Rows(), 4);                          // the list is not filtered
     EXPECT_EQ(List()->currentIndex().row(), 1);
 
     Press(List(), Qt::Key_F3);

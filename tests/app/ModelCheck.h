@@ -16,8 +16,8 @@ public:
     {
         s_failures = &m_failures;
         s_previous = qInstallMessageHandler(Collect);
-        m_tester = std::make_unique<QAbstractItemModelTester>(
-            &model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        m_tester =
+            std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     ~ModelCheck()
     {

@@ -121,8 +121,9 @@ TEST_F(OptionsConsequencesTest, ContactsCategoryQuestionChangesOnlyTheContactsTh
 
         Confirm(after);
 
-        EXPECT_EQ(prompts.questions, QStringList{c.assign ? "Do you want to asign \"Contacts\" category to all contacts?"
-                                                          : "Do you want to clear \"Contacts\" category from all contacts?"});
+        EXPECT_EQ(prompts.questions,
+                  QStringList{c.assign ? "Do you want to asign \"Contacts\" category to all contacts?"
+                                       : "Do you want to clear \"Contacts\" category from all contacts?"});
         EXPECT_EQ(Stamped(), c.stamped);
         EXPECT_EQ(InContacts(), c.inContacts);
         EXPECT_EQ(modified, c.answer);

@@ -31,13 +31,14 @@ protected:
     void SetUp() override
     {
         view.Items().SetColumns({"Name", "Count", "Town"}, {120, 60, 90});
-        for (const auto &[name, count, town] : std::initializer_list<std::array<const char *, 3>>{
-                 {"Anna", "10", "Oslo"}, {"Bob", "9", "Bergen"}, {"Hanna", "100", "Oslo"},
-                 {"Carl", "1,000.5", "Molde"}, {"Joanna", "-3", ""}})
+        for (const auto &[name, count, town] :
+             std::initializer_list<std::array<const char *, 3>>{{"Anna", "10", "Oslo"},
+                                                                {"Bob", "9", "Bergen"},
+                                                                {"Hanna", "100", "Oslo"},
+                                                                {"Carl", "1,000.5", "Molde"},
+                                                                {"Joanna", "-3", ""}})
             view.Items().AddItem({.Texts = {name, count, town}});
-        view.ShowMessage = [this](const QString &title, const QString &text) {
-            messages.push_back({title, text});
-        };
+        view.ShowMessage = [this](const QString &title, const QString &text) { messages.push_back({title, text}); };
         QObject::connect(&view, &TQorListView::ItemClicked, [this] { ++clicks; });
         view.resize(400, 300);
         view.show();
@@ -73,8 +74,8 @@ protected:
     void ClickHeader(int column)
     {
         QHeaderView *header = view.header();
-        Click(header->viewport(), QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                         header->height() / 2));
+        Click(header->viewport(),
+              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
     }
 
     TQorListView view;
@@ -102,7 +103,8 @@ struct HeaderCase
     QStringList names;
 };
 
-class HeaderClickTest : public ListViewTest, public ::testing::WithParamInterface<HeaderCase> {};
+class HeaderClickTest : public ListViewTest, public ::testing::WithParamInterface<HeaderCase>
+{};
 
 TEST_P(HeaderClickTest, SortsAndMovesArrow)
 {

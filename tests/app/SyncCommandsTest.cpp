@@ -26,7 +26,8 @@ struct SyncCommandsTest : MainWindowFixture
         google.Install();
         SetOption(SettingId::GoogleClientID, google.clientId);
         SetOption(SettingId::GoogleClientSecret, google.clientSecret);
-        SaveGoogleAccounts(registry, {{kAccount, "geo-key", google.refreshToken}, {"bob@example.com", "", ""}}, kAccount);
+        SaveGoogleAccounts(registry, {{kAccount, "geo-key", google.refreshToken}, {"bob@example.com", "", ""}},
+                           kAccount);
     }
     ~SyncCommandsTest() override
     {
@@ -35,9 +36,10 @@ struct SyncCommandsTest : MainWindowFixture
     }
     void AddPerson(const QString &first, const QString &last)
     {
-        google.people.append(QJsonObject{{"resourceName", QString("people/c%1").arg(google.people.size() + 1)},
-                                         {"etag", "e1"},
-                                         {"names", QJsonArray{QJsonObject{{"givenName", first}, {"familyName", last}}}}});
+        google.people.append(
+            QJsonObject{{"resourceName", QString("people/c%1").arg(google.people.size() + 1)},
+                        {"etag", "e1"},
+                        {"names", QJsonArray{QJsonObject{{"givenName", first}, {"familyName", last}}}}});
     }
     QComboBox *GoogleBox() const { return Child<QComboBox>("GoogleAccountComboBox"); }
     void ClickSync() const { Child<QPushButton>("SyncButton")->click(); }

@@ -35,8 +35,8 @@ struct Download
     {
         info.DownloadFileURL = server.Url(path);
         info.SHA256Hash = sha256;
-        box = std::make_unique<app::UpdateDownloadBox>(info, TQorAppUpdateFileSizeUnit::KiloBytes,
-                                                       THashType::htNone, TUpdateTransferOptions(), prompts);
+        box = std::make_unique<app::UpdateDownloadBox>(info, TQorAppUpdateFileSizeUnit::KiloBytes, THashType::htNone,
+                                                       TUpdateTransferOptions(), prompts);
         box->DestinationFolder = folder.path();
         box->OnReadyToInstall = [this](const QString &file) { handedOver.append(file); };
     }
@@ -147,7 +147,9 @@ struct UpdateWindow : cardolin::testing::MainWindowFixture
     void StartWith(const std::function<void(app::UpdateNotifyBox &)> &atNotify)
     {
         Start();
-        window->Updates().PrepareNotifyBox = [this](app::UpdateNotifyBox &box) { box.DownloadFolder = downloads.path(); };
+        window->Updates().PrepareNotifyBox = [this](app::UpdateNotifyBox &box) {
+            box.DownloadFolder = downloads.path();
+        };
         window->ExecDialog = [this, atNotify](QDialog &dialog) {
             shownDialogs.append(dialog.windowTitle());
             if (auto *box = qobject_cast<app::UpdateNotifyBox *>(&dialog); box && atNotify)

@@ -85,25 +85,62 @@ TEST_F(ActionsFixture, EveryActionIsEnabledExactlyWhereItCanRun)
     constexpr E always{true, true, true, true}, rows{false, true, true, true}, one{false, true, false, false},
         some{false, true, true, false}, never{false, false, false, false};
     const std::map<QString, E> expected = {
-        {"RefreshAction", always}, {"ApplyAction", {false, false, false, true}}, {"ExitAction", always},
-        {"ImportAction", always}, {"ExportAction", rows}, {"SyncAction", always}, {"CleanAction", always},
-        {"NewContactAction", always}, {"OpenRowAction", rows}, {"RowMenuAction", always},
-        {"SelectAllAction", rows}, {"FindAction", always}, {"SearchAction", always},
+        {"RefreshAction", always},
+        {"ApplyAction", {false, false, false, true}},
+        {"ExitAction", always},
+        {"ImportAction", always},
+        {"ExportAction", rows},
+        {"SyncAction", always},
+        {"CleanAction", always},
+        {"NewContactAction", always},
+        {"OpenRowAction", rows},
+        {"RowMenuAction", always},
+        {"SelectAllAction", rows},
+        {"FindAction", always},
+        {"SearchAction", always},
         {"FindNextAction", never}, // the find filters by default: F3 has nothing to step through
-        {"ClearFilterAction", always}, {"SortAlphabeticallyAction", always}, {"FindResultsFilteredAction", always},
-        {"GoogleContactsAction", always}, {"ManageGoogleAccountsAction", always}, {"OptionsAction", always},
-        {"CheckForUpdatesAction", always}, {"AboutAction", always}, {"OpenCardolin", always},
-        {"FileMenuItem", always}, {"EditMenuItem", always}, {"ViewMenuItem", always}, {"ToolsMenuItem", always},
-        {"HelpMenuItem", always}, {"ImportMenuItem", always}, {"ExportMenuItem", rows},
-        {"Properties1", one}, {"SearchPeople1Item", one}, {"SendEmail1Item", one}, {"ShowMap1Item", one},
-        {"ShowWebsite1Item", one}, {"CopyLocationToClipboard1Item", one}, {"EmailContactAs1Item", one},
-        {"AssignCategoryToContacts1Item", some}, {"ClearCategoryFromContacts1Item", some},
-        {"AssignKeywordToContacts1Item", some}, {"ClearKeywordFromContacts1Item", some},
-        {"SetGender1Item", some}, {"SetLanguage1Item", some}, {"SetPreferred1Item", some},
-        {"SetPriority1Item", some}, {"SetSensitivity1Item", some}, {"ClearSyncedAttribute1", some},
-        {"UpdateModifiedAttribute1", some}, {"CopyContactsToClipboard1Item", some},
-        {"SaveContactsAs1Item", some}, {"Clear1", rows}, {"Add1", always}, {"Delete1", some},
-        {"Derive1", one}, {"Undo1", {false, false, false, true}}, {"Redo1", never},
+        {"ClearFilterAction", always},
+        {"SortAlphabeticallyAction", always},
+        {"FindResultsFilteredAction", always},
+        {"GoogleContactsAction", always},
+        {"ManageGoogleAccountsAction", always},
+        {"OptionsAction", always},
+        {"CheckForUpdatesAction", always},
+        {"AboutAction", always},
+        {"OpenCardolin", always},
+        {"FileMenuItem", always},
+        {"EditMenuItem", always},
+        {"ViewMenuItem", always},
+        {"ToolsMenuItem", always},
+        {"HelpMenuItem", always},
+        {"ImportMenuItem", always},
+        {"ExportMenuItem", rows},
+        {"Properties1", one},
+        {"SearchPeople1Item", one},
+        {"SendEmail1Item", one},
+        {"ShowMap1Item", one},
+        {"ShowWebsite1Item", one},
+        {"CopyLocationToClipboard1Item", one},
+        {"EmailContactAs1Item", one},
+        {"AssignCategoryToContacts1Item", some},
+        {"ClearCategoryFromContacts1Item", some},
+        {"AssignKeywordToContacts1Item", some},
+        {"ClearKeywordFromContacts1Item", some},
+        {"SetGender1Item", some},
+        {"SetLanguage1Item", some},
+        {"SetPreferred1Item", some},
+        {"SetPriority1Item", some},
+        {"SetSensitivity1Item", some},
+        {"ClearSyncedAttribute1", some},
+        {"UpdateModifiedAttribute1", some},
+        {"CopyContactsToClipboard1Item", some},
+        {"SaveContactsAs1Item", some},
+        {"Clear1", rows},
+        {"Add1", always},
+        {"Delete1", some},
+        {"Derive1", one},
+        {"Undo1", {false, false, false, true}},
+        {"Redo1", never},
     };
     const char *names[] = {"empty book", "one selected", "several selected", "modified book"};
     for (const State state : {Empty, One, Several, Modified}) {
@@ -112,7 +149,8 @@ TEST_F(ActionsFixture, EveryActionIsEnabledExactlyWhereItCanRun)
             const QString name = action->objectName();
             const auto rule = expected.find(name);
             if (rule == expected.end()) {
-                ADD_FAILURE() << "no enable rule for the action \"" << name.toStdString() << "\" (" << action->text().toStdString() << ")";
+                ADD_FAILURE() << "no enable rule for the action \"" << name.toStdString() << "\" ("
+                              << action->text().toStdString() << ")";
                 continue;
             }
             EXPECT_EQ(action->isEnabled(), rule->second[state]) << name.toStdString() << " with " << names[state];
@@ -161,7 +199,8 @@ TEST_F(ActionsFixture, TheKeyboardReachesEveryCommand)
             if (at < 0 || at + 1 >= entry->text().size())
                 continue;
             const QChar letter = entry->text().at(at + 1).toLower();
-            EXPECT_FALSE(letters.contains(letter)) << entry->text().toStdString() << " in " << (menu ? menu->title() : "the bar").toStdString();
+            EXPECT_FALSE(letters.contains(letter))
+                << entry->text().toStdString() << " in " << (menu ? menu->title() : "the bar").toStdString();
             letters.insert(letter);
         }
     }
@@ -174,16 +213,18 @@ TEST_F(ActionsFixture, EveryShortcutBelongsToOneAction)
 {
     Enter(Empty);
     const std::map<QString, QString> keys = {
-        {"RefreshAction", "F5"}, {"ApplyAction", "Ctrl+S"}, {"ExitAction", "Ctrl+Q"}, {"ImportAction", "Ctrl+I"},
-        {"ExportAction", "Ctrl+E"}, {"NewContactAction", "Ctrl+N"}, {"OpenRowAction", "Return"},
-        {"RowMenuAction", "Menu"}, {"SelectAllAction", "Ctrl+A"}, {"FindAction", "Ctrl+F"},
-        {"FindNextAction", "F3"}, {"OptionsAction", "Ctrl+,"}, {"AboutAction", "F1"}, {"Delete1", "Del"},
-        {"Undo1", "Ctrl+Z"}, {"Redo1", "Ctrl+Shift+Z"},
+        {"RefreshAction", "F5"},     {"ApplyAction", "Ctrl+S"},  {"ExitAction", "Ctrl+Q"},
+        {"ImportAction", "Ctrl+I"},  {"ExportAction", "Ctrl+E"}, {"NewContactAction", "Ctrl+N"},
+        {"OpenRowAction", "Return"}, {"RowMenuAction", "Menu"},  {"SelectAllAction", "Ctrl+A"},
+        {"FindAction", "Ctrl+F"},    {"FindNextAction", "F3"},   {"OptionsAction", "Ctrl+,"},
+        {"AboutAction", "F1"},       {"Delete1", "Del"},         {"Undo1", "Ctrl+Z"},
+        {"Redo1", "Ctrl+Shift+Z"},
     };
     QMap<QKeySequence, QString> owner;
     for (QAction *action : Commands(*window)) {
         const auto key = keys.find(action->objectName());
-        EXPECT_EQ(action->shortcut().toString(), key == keys.end() ? QString() : key->second) << action->objectName().toStdString();
+        EXPECT_EQ(action->shortcut().toString(), key == keys.end() ? QString() : key->second)
+            << action->objectName().toStdString();
         for (const QKeySequence &sequence : action->shortcuts()) {
             EXPECT_FALSE(owner.contains(sequence))
                 << sequence.toString().toStdString() << ": " << owner.value(sequence).toStdString() << " and "

@@ -2,10 +2,10 @@
 // password: accounts, address books and the sync's counters and exit status.
 
 #include "contacts/QorContacts.h"
-#include "online/carddav/CardDavClient.h"
 #include "fakes/CliProcess.h"
 #include "fakes/DavServers.h"
 #include "fakes/Files.h"
+#include "online/carddav/CardDavClient.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,8 +104,8 @@ TEST_F(CardDavCli, AnAccountIsKeptOnlyWhenItsAddressBookWasFound)
     EXPECT_EQ(Cli({"carddav", "accounts"}).out, "");
 
     // The password may come as a line of input instead; never as an option.
-    const Result typed = Cli({"carddav", "accounts", "add", "work", "--url", server.BaseUrl(), "--user",
-                              server.User(), "--addressbook", "Family"},
+    const Result typed = Cli({"carddav", "accounts", "add", "work", "--url", server.BaseUrl(), "--user", server.User(),
+                              "--addressbook", "Family"},
                              std::nullopt, server.Password().toUtf8() + "\n");
     ASSERT_EQ(typed.exitCode, 0) << typed.err.toStdString();
     EXPECT_TRUE(typed.err.contains("protected only by that file's permissions")) << typed.err.toStdString();
@@ -181,7 +181,8 @@ TEST_F(CardDavCli, AConflictIsReportedAndExitsOne)
         hrefs.append(card.href);
     for (const carddav::TFetchedCard &card : other.Multiget(hrefs).cards)
         if (card.text.contains("person1@example.com")) {
-            ASSERT_TRUE(other.Put(card.href, QByteArray(card.text).replace("person1@", "there@"), card.etag).outcome.Ok());
+            ASSERT_TRUE(
+                other.Put(card.href, QByteArray(card.text).replace("person1@", "there@"), card.etag).outcome.Ok());
         }
     TQorContacts contacts;
     ASSERT_EQ(contacts.LoadFromXMLFile(book), 2);

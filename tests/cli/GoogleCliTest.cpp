@@ -6,10 +6,10 @@
 #include "fakes/Files.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -77,8 +77,8 @@ protected:
 
 TEST_F(GoogleCli, ConnectTakesTheCodeFromStandardInputAndPrintsTheTokenOnlyWhenAsked)
 {
-    const Result printed = Cli({"google", "connect", "--print-token", "--login-hint", "ann@example.com"},
-                               "4/valid-code\n");
+    const Result printed =
+        Cli({"google", "connect", "--print-token", "--login-hint", "ann@example.com"}, "4/valid-code\n");
     EXPECT_EQ(printed.exitCode, 0) << printed.err.toStdString();
     EXPECT_EQ(printed.out, "refresh-1\n");
     EXPECT_TRUE(printed.err.contains(google.BaseUrl() + "o/oauth2/auth?scope="));
@@ -193,8 +193,7 @@ TEST_F(GoogleCli, StoredAccountsServeTheGoogleCommands)
 {
     EXPECT_EQ(Cli({"google", "accounts", "add", "ann@example.com", "--refresh-token", token}).exitCode, 0);
     EXPECT_EQ(Cli({"google", "accounts", "add", "bob@example.com", "--geocoding-key", "k"}).exitCode, 0);
-    EXPECT_EQ(Cli({"google", "accounts"}).out,
-              "ann@example.com\ttoken\nbob@example.com\tno token\tgeocoding key\n");
+    EXPECT_EQ(Cli({"google", "accounts"}).out, "ann@example.com\ttoken\nbob@example.com\tno token\tgeocoding key\n");
     // Stored encrypted, never as typed.
     EXPECT_FALSE(Cli({"settings", "list", "Google Accounts"}).out.contains(token));
     google.AddPeople(2);
@@ -218,10 +217,11 @@ TEST_F(GoogleCli, SecretsArePrintedOnlyWhenAsked)
     EXPECT_TRUE(listed.contains("GoogleClientSecret = " + masked + "\n")) << listed.toStdString();
     EXPECT_FALSE(listed.contains(google.clientSecret));
     const QString account = Cli({"settings", "list", "Google Accounts\\ann@example.com"}).out;
-    EXPECT_TRUE(account.contains(QRegularExpression("^GoogleRefreshToken = <secret: \\d+ characters>$",
-                                                    QRegularExpression::MultilineOption)))
+    EXPECT_TRUE(account.contains(
+        QRegularExpression("^GoogleRefreshToken = <secret: \\d+ characters>$", QRegularExpression::MultilineOption)))
         << account.toStdString();
-    EXPECT_TRUE(Cli({"settings", "list", "--show-secrets"}).out.contains("GoogleClientSecret = " + google.clientSecret));
+    EXPECT_TRUE(
+        Cli({"settings", "list", "--show-secrets"}).out.contains("GoogleClientSecret = " + google.clientSecret));
     EXPECT_EQ(Cli({"settings", "set", "GoogleClientSecret", "x", "--show-secrets"}).exitCode, 2);
 }
 
@@ -229,7 +229,9 @@ TEST_F(GoogleCli, SecretsArePrintedOnlyWhenAsked)
 // environment carry it too. Adding to a stored account changes only what is given.
 TEST_F(GoogleCli, TokensComeFromStandardInputOrTheEnvironmentAndAddKeepsWhatIsNotGiven)
 {
-    ASSERT_EQ(Cli({"google", "accounts", "add", "ann@example.com", "--refresh-token", "-"}, token.toUtf8() + "\n").exitCode, 0);
+    ASSERT_EQ(
+        Cli({"google", "accounts", "add", "ann@example.com", "--refresh-token", "-"}, token.toUtf8() + "\n").exitCode,
+        0);
     ASSERT_EQ(Cli({"google", "accounts", "add", "ann@example.com", "--geocoding-key", "NEWKEY"}).exitCode, 0);
     EXPECT_EQ(Cli({"google", "accounts"}).out, "ann@example.com\ttoken\tgeocoding key\n");
     EXPECT_EQ(Cli({"google", "groups", "--account", "ann@example.com"}).exitCode, 0);
@@ -336,11 +338,9 @@ TEST_F(GoogleCli, TheGeocodingKeyComesFromTheCommandLineElseTheEnvironmentElseTh
     };
     for (const auto &c : cases) {
         geocoding.requestLines.clear();
-        const Result result = Cli(QStringList{"convert", CARDOLIN_FIXTURES "/cli/people.qcb", dir.filePath("map.kml")}
-                                      + c.options,
-                                  {},
-                                  {{"CARDOLIN_GOOGLE_GEOCODING_URL", geocoding.BaseUrl()},
-                                   {"CARDOLIN_GEOCODING_KEY", c.environmentKey}});
+        const Result result =
+            Cli(QStringList{"convert", CARDOLIN_FIXTURES "/cli/people.qcb", dir.filePath("map.kml")} + c.options, {},
+                {{"CARDOLIN_GOOGLE_GEOCODING_URL", geocoding.BaseUrl()}, {"CARDOLIN_GEOCODING_KEY", c.environmentKey}});
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         ASSERT_FALSE(geocoding.requestLines.isEmpty()) << c.sent.toStdString();
         for (const QString &line : geocoding.requestLines)

@@ -198,8 +198,7 @@ TEST(CliFailures, ExitWithTwoAndSayWhyOnStderr)
         {"malformed book", {"convert", Fixture("malformed.qcb"), out}, "error: Cannot load \"", false},
         {"bad date",
          {"show", Fixture("bad-date.qcb"), "--json"},
-         "error: Cannot load \"" + Fixture("bad-date.qcb")
-             + "\": line 4: Birthday \"1980-13-45\" is not a date",
+         "error: Cannot load \"" + Fixture("bad-date.qcb") + "\": line 4: Birthday \"1980-13-45\" is not a date",
          false},
         {"save into a missing folder",
          {"convert", Fixture("forms.qcb"), dir.filePath("missing/out.qcb")},
@@ -223,15 +222,9 @@ TEST(CliFailures, ExitWithTwoAndSayWhyOnStderr)
          false},
         {"no command", {}, "error: ", true},
         {"unknown command", {"merge", Fixture("forms.qcb")}, "error: Unknown command", true},
-        {"option of another command",
-         {"list", Fixture("forms.qcb"), "--json"},
-         "error: Unknown option",
-         true},
+        {"option of another command", {"list", Fixture("forms.qcb"), "--json"}, "error: Unknown option", true},
         {"missing output", {"convert", Fixture("forms.qcb")}, "error: Missing arguments", true},
-        {"option without its value",
-         {"convert", Fixture("forms.qcb"), out, "--to"},
-         "error: --to needs",
-         true},
+        {"option without its value", {"convert", Fixture("forms.qcb"), out, "--to"}, "error: --to needs", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -256,7 +249,11 @@ QString People()
 
 TEST(CliNames, ListAndQuery)
 {
-    const struct { QStringList arguments; QString out; } cases[] = {
+    const struct
+    {
+        QStringList arguments;
+        QString out;
+    } cases[] = {
         {{"list", People()}, QString::fromUtf8("Ann Lee\nAnn Lee\nZoë B. Élan\nBob Stone\n")},
         {{"list", People(), "--display-type", "full", "--replace-accented-chars"},
          "Dr. Ann Lee\nAnn Lee\nZoe B. Elan\nBob Stone\n"},
@@ -268,7 +265,8 @@ TEST(CliNames, ListAndQuery)
         {{"query", People(), "ACME", "--case-sensitive"}, ""},
         {{"query", People(), "Seattle, WA, USA", "--type", "location"}, "Ann Lee\n"},
         {{"query", People(), "fam", "--type", "category"}, QString::fromUtf8("Zoë B. Élan\n")},
-        {{"query", People(), "Lee Ann", "--type", "display-name", "--display-type", "last-first"}, "Lee Ann\nLee Ann\n"},
+        {{"query", People(), "Lee Ann", "--type", "display-name", "--display-type", "last-first"},
+         "Lee Ann\nLee Ann\n"},
     };
     for (const auto &c : cases) {
         const Outcome outcome = Cli(c.arguments);
@@ -340,9 +338,9 @@ TEST(CliCsv, EveryLayoutConvertsBothWays)
     QTemporaryDir dir;
     const QString book = dir.filePath("from.qcb");
     ASSERT_EQ(Cli({"convert", CsvFixture("google.csv"), book}).exitCode, 0);
-    for (const char *word : {"windows-contacts-csv", "outlook-csv", "outlook-french-csv", "google-csv",
-                             "google-deprecated-csv", "nokia-csv", "yahoo-csv", "blackberry-csv",
-                             "google-contacts-csv", "thunderbird-csv"}) {
+    for (const char *word :
+         {"windows-contacts-csv", "outlook-csv", "outlook-french-csv", "google-csv", "google-deprecated-csv",
+          "nokia-csv", "yahoo-csv", "blackberry-csv", "google-contacts-csv", "thunderbird-csv"}) {
         const QString csv = dir.filePath(QLatin1String(word) + ".csv");
         const Outcome out = Cli({"convert", book, csv, "--to", word});
         ASSERT_EQ(out.exitCode, 0) << word << out.err.toStdString();
@@ -390,7 +388,8 @@ TEST(CliConvert, NonEmptyInputWithoutContactsFails)
         file.close();
         const Outcome out = Cli(QStringList{"convert", input, output} + c.options);
         EXPECT_EQ(out.exitCode, 2) << c.file;
-        EXPECT_TRUE(out.err.contains("error: No contact could be read from \"" + input + "\"")) << out.err.toStdString();
+        EXPECT_TRUE(out.err.contains("error: No contact could be read from \"" + input + "\""))
+            << out.err.toStdString();
         EXPECT_TRUE(out.err.trimmed().endsWith(c.reason)) << out.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(output)) << c.file;
     }
@@ -460,9 +459,11 @@ TEST(CliConvert, MapExportsWriteTheirFiles)
     QTemporaryDir dir;
     const QString batch = dir.filePath("b.txt"), zee = dir.filePath("z.txt"), kml = dir.filePath("m.kml");
     ASSERT_EQ(Cli({"convert", People(), batch, "--to", "batchgeo-csv"}).exitCode, 0);
-    EXPECT_TRUE(ReadAll(batch).startsWith("\xEF\xBB\xBF" "Address\tCity\tState\tZip\tName\tGroup"));
+    EXPECT_TRUE(ReadAll(batch).startsWith("\xEF\xBB\xBF"
+                                          "Address\tCity\tState\tZip\tName\tGroup"));
     ASSERT_EQ(Cli({"convert", People(), zee, "--to", "zeemaps-csv"}).exitCode, 0);
-    EXPECT_TRUE(ReadAll(zee).startsWith("\xEF\xBB\xBF" "Name,Street,City,State,Country,Zipcode,Color"));
+    EXPECT_TRUE(ReadAll(zee).startsWith("\xEF\xBB\xBF"
+                                        "Name,Street,City,State,Country,Zipcode,Color"));
     // Without a key nothing can be geocoded: the user is told, the file still written.
     const Outcome noKey = Cli({"convert", People(), kml});
     EXPECT_EQ(noKey.exitCode, 0) << noKey.err.toStdString();
@@ -477,7 +478,8 @@ TEST(CliConvert, VCardFileAndFolderCarryTheContactsBothWays)
     ASSERT_TRUE(QDir().mkpath(folder));
     const Outcome out = Cli({"convert", People(), cards});
     ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
-    EXPECT_TRUE(ReadAll(cards).startsWith("\xEF\xBB\xBF" "BEGIN:VCARD\r\nVERSION:2.1\r\n"));
+    EXPECT_TRUE(ReadAll(cards).startsWith("\xEF\xBB\xBF"
+                                          "BEGIN:VCARD\r\nVERSION:2.1\r\n"));
     ASSERT_EQ(Cli({"convert", cards, folder, "--to", "vcard-folder"}).exitCode, 0);
 
     const QString back = dir.filePath("back.qcb");
@@ -545,8 +547,8 @@ TEST(CliFormats, HelpListsEveryFormatOfTheSharedTable)
 
     // A contact's own file is known by its extension, and read as one contact.
     QTemporaryDir dir;
-    const Outcome out = Cli({"convert", QStringLiteral(CARDOLIN_FIXTURES "/contact/anna.contact"),
-                             dir.filePath("anna.vcf")});
+    const Outcome out =
+        Cli({"convert", QStringLiteral(CARDOLIN_FIXTURES "/contact/anna.contact"), dir.filePath("anna.vcf")});
     EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
     EXPECT_EQ(out.out, "1 contact read.\n");
 }

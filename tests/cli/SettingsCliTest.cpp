@@ -78,7 +78,8 @@ TEST_F(CliUserTest, SettingsAreSetReadListedAndExported)
 
     const Result listed = Cli({"settings", "list", "Options"});
     ASSERT_EQ(listed.exitCode, 0);
-    EXPECT_TRUE(listed.out.startsWith("SortAlphabetically = 0\nDisplayType = 3\nMaps = 1\n")) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.startsWith("SortAlphabetically = 0\nDisplayType = 3\nMaps = 1\n"))
+        << listed.out.toStdString();
     EXPECT_TRUE(listed.out.contains("\nFormatEmail = 1 (default)\n"));
     EXPECT_TRUE(Cli({"settings", "list"}).out.startsWith("Custom\\\nOptions\\\n"));
 
@@ -133,7 +134,8 @@ TEST_F(CliUserTest, AccountsAndTheirBooksFollowTheSettings)
 
 TEST_F(CliUserTest, ADamagedStoreIsKeptAsideAndTheToolStillWorks)
 {
-    ASSERT_TRUE(WriteAll(store, "[Software\\Velmora\\Cardolin\\Options]\n\"SortAlphabetically\"=dword:0\nnot a line\n"));
+    ASSERT_TRUE(
+        WriteAll(store, "[Software\\Velmora\\Cardolin\\Options]\n\"SortAlphabetically\"=dword:0\nnot a line\n"));
 
     const Result got = Cli({"settings", "get", "Options\\SortAlphabetically"});
     EXPECT_EQ(got.exitCode, 0);
@@ -153,7 +155,8 @@ TEST_F(CliUserTest, ExportsLeaveSecretsOutUnlessAskedAndOnlyTheirOwnerCanReadThe
                   .exitCode,
               0);
     const QString account = "Google Accounts\\ann@example.com\\";
-    const QString storedToken = Cli({"settings", "get", account + "GoogleRefreshToken", "--show-secrets"}).out.trimmed();
+    const QString storedToken =
+        Cli({"settings", "get", account + "GoogleRefreshToken", "--show-secrets"}).out.trimmed();
     const QString storedKey = Cli({"settings", "get", account + "GoogleGeocodingKey", "--show-secrets"}).out.trimmed();
     ASSERT_FALSE(storedToken.isEmpty());
     ASSERT_FALSE(storedKey.isEmpty());
@@ -162,11 +165,12 @@ TEST_F(CliUserTest, ExportsLeaveSecretsOutUnlessAskedAndOnlyTheirOwnerCanReadThe
     ASSERT_TRUE(WriteAll(file, "old")); // an earlier export, readable by all
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const auto mode = [&] {
-        struct stat info {};
+        struct stat info
+        {};
         return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_mode & 0777 : 0u;
     };
-    const QStringList secrets{"GOCSPX-hidden", storedToken, storedKey, "GoogleClientSecret", "GoogleRefreshToken",
-                              "GoogleGeocodingKey"};
+    const QStringList secrets{"GOCSPX-hidden",      storedToken,          storedKey,
+                              "GoogleClientSecret", "GoogleRefreshToken", "GoogleGeocodingKey"};
 
     const Result plain = Cli({"settings", "export", "\\", file});
     ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();

@@ -15,7 +15,10 @@ namespace {
 
 TEST(BackupFileName, ReplacesTheExtensionsFirstCharacter)
 {
-    const struct { const char *book, *backup; } cases[] = {
+    const struct
+    {
+        const char *book, *backup;
+    } cases[] = {
         {"/home/ann/Contacts/Ann.qcb", "/home/ann/Contacts/Ann.~cb"},
         {"Ann.qcb", "Ann.~cb"},
         {"/books/Ann Lee.x", "/books/Ann Lee.~"},
@@ -101,8 +104,8 @@ TEST_F(BackupTest, ABookRewrittenByAnotherProgramWhileBeingSavedIsKept)
         theirs = ReadAll(book);
     };
     EXPECT_EQ(SaveBookWithBackup(contacts, book), 0);
-    EXPECT_EQ(prompts.errors, QStringList{"Cannot save \"" + book
-                                          + "\": another program changed it while it was being saved."});
+    EXPECT_EQ(prompts.errors,
+              QStringList{"Cannot save \"" + book + "\": another program changed it while it was being saved."});
     EXPECT_EQ(ReadAll(book), theirs);
     EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files), QStringList());
 }

@@ -111,12 +111,9 @@ TEST_F(LocationTest, ABookOnTheCommandLineNamesItsAccount)
         QStringList arguments;
         const char *account;
     } cases[] = {
-        {{"/home/ann/Contacts/ann.qcb"}, "ann"},
-        {{"/elsewhere/BOB.QCB"}, "bob"},
-        {{"/media/My", "Books/public.qcb"}, "Public"},
-        {{"/home/ann/Contacts/ann.csv"}, ""},
-        {{"/home/zed/Contacts/zed.qcb"}, ""},
-        {{}, ""},
+        {{"/home/ann/Contacts/ann.qcb"}, "ann"},       {{"/elsewhere/BOB.QCB"}, "bob"},
+        {{"/media/My", "Books/public.qcb"}, "Public"}, {{"/home/ann/Contacts/ann.csv"}, ""},
+        {{"/home/zed/Contacts/zed.qcb"}, ""},          {{}, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AccountOfBookArguments(c.arguments, accounts), c.account) << c.arguments.join(' ').toStdString();

@@ -2,8 +2,8 @@
 // writer, and both readers against hostile books.
 
 #include "ContactGenerator.h"
-#include "contacts/ContactsBookFile.h"
 #include "contacts/ContactFields.h"
+#include "contacts/ContactsBookFile.h"
 #include "contacts/QorContacts.h"
 #include "fakes/ChildMemory.h"
 #include "support/Clock.h"
@@ -109,6 +109,7 @@ bool Writable(TDateTime serial)
 }
 
 QByteArray StreamWriterBook(const TQorContacts &book)
+// clang-format off
 {
     static const char *const names[] = {
         "Title", "FirstName", "MiddleName", "LastName", "Suffix", "Initials", "Nickname", "Language",
@@ -123,6 +124,7 @@ QByteArray StreamWriterBook(const TQorContacts &book)
         "OtherCoordinatesUpdated", "OtherPhone", "OtherFax", "OtherMobilePhone", "OtherPager", "OtherEmail",
         "OtherIM", "OtherWebsite", "OtherLocation", "Notes", "Categories", "Keywords", "Priority",
         "Sensitivity", "Created", "Modified", "Accessed", "Synced", "Uid"};
+    // clang-format on
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -231,7 +233,11 @@ QByteArray Book(const QByteArray &contacts, const QByteArray &head = "<?xml vers
 TEST_F(BookReaders, OddButValidBooksReadAsTheGeneralReaderReadsThem)
 {
     const QByteArray plain = "        <QorContact FirstName=\"Ann\" VisitCount=\"2\" Categories=\"b;A\"/>";
-    const struct { const char *name; QByteArray xml; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+    } cases[] = {
         {"as written", Book(plain)},
         {"byte-order mark", "\xEF\xBB\xBF" + Book(plain)},
         {"CR LF", Book(plain).replace("\n", "\r\n")},
@@ -252,7 +258,8 @@ TEST_F(BookReaders, OddButValidBooksReadAsTheGeneralReaderReadsThem)
         {"empty element", Book("<QorContact/><QorContact></QorContact>" + plain)},
         {"other declaration", Book(plain, "<?xml version='1.0'?>")},
         {"no declaration", Book(plain, "")},
-        {"Latin-1 declared", Book("<QorContact FirstName=\"Zo\xEB\"/>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")},
+        {"Latin-1 declared",
+         Book("<QorContact FirstName=\"Zo\xEB\"/>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")},
         {"bad UTF-8", Book("<QorContact FirstName=\"Zo\xEB\"/>")},
         {"U+FFFE", Book("<QorContact FirstName=\"\xEF\xBF\xBE\"/>")},
         {"U+FFFD", Book("<QorContact FirstName=\"\xEF\xBF\xBD\"/>")},
@@ -298,7 +305,13 @@ TEST(HostileBooks, EndInAClearErrorOrABoundedResult)
 {
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Quillet><QorContacts>";
     const auto repeat = [](const QByteArray &piece, qint64 bytes) { return piece.repeated(bytes / piece.size()); };
-    const struct { const char *name; QByteArray xml; const char *error; int count; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        const char *error;
+        int count;
+    } cases[] = {
         {"unclosed elements", head + repeat("<QorContact>", 64 << 20), "64 levels of nested elements", 0},
         {"empty records", head + repeat("<QorContact/>", 32 << 20) + "</QorContacts></Quillet>", nullptr, 0},
         {"too many records", head + repeat("<QorContact Title=\"x\"/>", 48 << 20) + "</QorContacts></Quillet>",

@@ -1,9 +1,9 @@
+#include "contacts/BookRelocation.h"
 #include "contacts/BookBackup.h"
 #include "contacts/BookClaim.h"
 #include "contacts/BookLocation.h"
-#include "contacts/BookRelocation.h"
-#include "fakes/Files.h"
 #include "contacts/ProfilesFixture.h"
+#include "fakes/Files.h"
 #include "fakes/RecordingPrompts.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
+#include "contacts/BookSession.h"
 #include "contacts/BookBackup.h"
 #include "contacts/BookClaim.h"
-#include "contacts/BookSession.h"
 #include "contacts/QorContacts.h"
 #include "fakes/Files.h"
 #include "fakes/RecordingPrompts.h"

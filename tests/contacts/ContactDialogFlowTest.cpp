@@ -142,7 +142,7 @@ TEST_F(ContactDialogFlowTest, EditedRecordSurvivesADuplicateDatedInTheFuture)
     EXPECT_TRUE(book.DisplayContactProperties(edited, true, ""));
     ASSERT_EQ(book.ContactDataList().size(), 1u);
     EXPECT_EQ(book.ContactDataList()[0].get(), edited);
-    EXPECT_EQ(edited->Company, "Acme");  // typed values win
+    EXPECT_EQ(edited->Company, "Acme");   // typed values win
     EXPECT_EQ(edited->JobTitle, "Pilot"); // and empty ones are filled
     EXPECT_EQ(edited->Modified, Now());
 }

@@ -11,7 +11,10 @@ namespace {
 
 TEST(FormatDialNumber, WithTheLocationsCountry)
 {
-    const struct { const char *number, *country, *expected; } cases[] = {
+    const struct
+    {
+        const char *number, *country, *expected;
+    } cases[] = {
         {"+1 (425) 555-0100 x123", "United States", "+1 (425) 5550100 x 123"},
         {"01 23 45 67 89", "France", "+33 0123456789"},
         {"+33 1 23 45 67 89", "United States", "+33 123456789"},
@@ -20,7 +23,7 @@ TEST(FormatDialNumber, WithTheLocationsCountry)
         {"(425) 555-0100", "united states", "+1 (425) 5550100"},
         {"555-0100", "", "5550100"},
         {"555 0100 X12", "", "5550100X12 x 12"}, // an upper-case X stays in the number too
-        {"+999 1234", "", "+9991234"},            // unknown code: no country, code kept in the digits
+        {"+999 1234", "", "+9991234"},           // unknown code: no country, code kept in the digits
         {"", "France", ""},
     };
     for (const auto &c : cases)
@@ -34,7 +37,10 @@ TEST(FormatEmailAndWebsite, Cases)
     EXPECT_EQ(FormatEmail("Mailto:John.Smith at Example dot COM"), "john.smith@example.com");
     EXPECT_EQ(FormatEmail(" a b@c.d"), "ab@c.d");
     EXPECT_EQ(FormatEmail(""), "");
-    const struct { const char *site, *expected; } sites[] = {
+    const struct
+    {
+        const char *site, *expected;
+    } sites[] = {
         {"example.com", "http://example.com/"},
         {"https://example.com", "https://example.com/"},
         {"http://example.com/people", "http://example.com/people/"},
@@ -89,12 +95,9 @@ TEST_F(FormatContactTest, LastNameUppercaseTakesEveryLetter)
     {
         const char *name, *upper;
     } cases[] = {
-        {"Müller", "MÜLLER"},
-        {"Østergård", "ØSTERGÅRD"},
-        {"Çelik-Şahin", "ÇELIK-ŞAHIN"},
-        {"Παπαδόπουλος", "ΠΑΠΑΔΌΠΟΥΛΟΣ"},
-        {"Иванов", "ИВАНОВ"},
-        {"o'neil 3rd", "O'NEIL 3RD"},
+        {"Müller", "MÜLLER"},           {"Østergård", "ØSTERGÅRD"},
+        {"Çelik-Şahin", "ÇELIK-ŞAHIN"}, {"Παπαδόπουλος", "ΠΑΠΑΔΌΠΟΥΛΟΣ"},
+        {"Иванов", "ИВАНОВ"},           {"o'neil 3rd", "O'NEIL 3RD"},
     };
     for (const auto &c : cases) {
         contact->LastName = QString::fromUtf8(c.name);

@@ -17,7 +17,8 @@ TContactData Person(QString title, QString first, QString middle, QString last, 
 
 TEST(DisplayName, ByTypeAndOption)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         TContactData contact;
         TDisplayType type;
@@ -60,13 +61,16 @@ TEST(DisplayName, InheritedFollowsTheCollection)
 TEST(AccentFolding, KeepsLengthAndFoldsOnlyItsTable)
 {
     const QString in = QString::fromUtf8("àáâãäåçèéêëíîïñòóôõöøùûüÀÁÂÃÄÅÇÈÉÊËÍÎÏÑÒÓÔÕÖØÙÛÜ`´‘’ìúÌÚß");
-    EXPECT_EQ(FoldAccentedChars(in),
-              QString::fromUtf8("aaaaaaceeeeiiinoooooouuuAAAAAACEEEEIIINOOOOOOUUU''''ìúÌÚß"));
+    EXPECT_EQ(FoldAccentedChars(in), QString::fromUtf8("aaaaaaceeeeiiinoooooouuuAAAAAACEEEEIIINOOOOOOUUU''''ìúÌÚß"));
 }
 
 TEST(Initials, FromNameWords)
 {
-    const struct { TContactData contact; QString expected; } cases[] = {
+    const struct
+    {
+        TContactData contact;
+        QString expected;
+    } cases[] = {
         {Person("", "Jean-Marc", "", "Dupont"), "J.M.D."},
         {Person("", "Anna", "Maria", "van Dijk (Amsterdam)"), "A.M.V.D."},
         {Person("", "Mary-Kate", "", "O'Neil"), "M.K.O."},
@@ -81,7 +85,11 @@ TEST(Initials, FromNameWords)
 
 TEST(BreakFullNameString, AssignsByWordCount)
 {
-    const struct { const char *full; QStringList expected; /* title first middle last suffix */ } cases[] = {
+    const struct
+    {
+        const char *full;
+        QStringList expected; /* title first middle last suffix */
+    } cases[] = {
         {"Dr. John Smith", {"Dr.", "John", "", "Smith", ""}},
         {"John Smith Jr.", {"", "John", "", "Smith", "Jr."}},
         {"John Paul Smith", {"", "John", "Paul", "Smith", ""}},
@@ -128,14 +136,15 @@ TEST(ListStrings, SkipEmptyEntries)
 
 TEST(PreferredLocation, EmailAndMobile)
 {
-    const struct { const char *preferred; const char *work, *personal, *other, *expected; } cases[] = {
-        {"Work", "", "p", "o", ""},  // no fall-back from the preferred place
-        {"Work", "w", "p", "o", "w"},
-        {"Personal", "w", "p", "o", "p"},
-        {"Other", "w", "p", "", ""},
-        {"None", "", "p", "o", "p"},
-        {"", "", "", "o", "o"},
-        {"work", "w", "p", "o", "w"}, // not an exact match: first non-empty
+    const struct
+    {
+        const char *preferred;
+        const char *work, *personal, *other, *expected;
+    } cases[] = {
+        {"Work", "", "p", "o", ""}, // no fall-back from the preferred place
+        {"Work", "w", "p", "o", "w"}, {"Personal", "w", "p", "o", "p"},
+        {"Other", "w", "p", "", ""},  {"None", "", "p", "o", "p"},
+        {"", "", "", "o", "o"},       {"work", "w", "p", "o", "w"}, // not an exact match: first non-empty
         {"None", "", "", "", ""},
     };
     TQorContacts book;

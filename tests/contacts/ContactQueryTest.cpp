@@ -77,7 +77,12 @@ protected:
 
 TEST_F(QueryTest, TermsAndTypes)
 {
-    const struct { const char *text; TQueryType type; QStringList expected; } cases[] = {
+    const struct
+    {
+        const char *text;
+        TQueryType type;
+        QStringList expected;
+    } cases[] = {
         {"smith", qtAll, {"Ann"}},
         {"Éric", qtAll, {"eric", QString::fromUtf8("Éric")}},
         {"paris", qtAll, {"Ann", QString::fromUtf8("Éric")}},
@@ -88,8 +93,8 @@ TEST_F(QueryTest, TermsAndTypes)
         {"42", qtAll, {"eric"}},
         {"2021-03", qtAll, {"Ann"}},
         {"1899-12-30", qtAll, {"Ann", "eric", "Bob", QString::fromUtf8("Éric")}}, // unset dates read as the epoch
-        {"1.5,2.5", qtAll, {}},            // coordinates are not searched
-        {"people/", qtAll, {}},            // nor the account links
+        {"1.5,2.5", qtAll, {}},                                                   // coordinates are not searched
+        {"people/", qtAll, {}},                                                   // nor the account links
         {"Normal", qtAll, {"Ann", "eric", "Bob", QString::fromUtf8("Éric")}},
         {"Fam", qtCategory, {"Ann"}},
         {"a", qtCategory, {"Ann"}},
@@ -135,18 +140,23 @@ TEST_F(QueryTest, DisplayNameMatchesWholeText)
 TEST_F(QueryTest, TermsOfSeveralWords)
 {
     AddPeopleOfSeveralNames();
-    const struct { const char *text; TDisplayType display; QStringList expected; } cases[] = {
+    const struct
+    {
+        const char *text;
+        TDisplayType display;
+        QStringList expected;
+    } cases[] = {
         {"Olaf Fatima Brown0", dtFirstMiddleLastName, {"Olaf"}},
         {"olaf fatima brown0", dtFirstMiddleLastName, {"Olaf"}},
         {"Fatima Brown0", dtFirstMiddleLastName, {"Olaf"}},
         {"Ann Smith&Paris", dtFirstMiddleLastName, {"Ann"}},
-        {"Brown0, Olaf Fatima", dtLastFirstName, {}}, // the list shows no comma, and "Brown0," is no field
-        {"Brown0 Olaf", dtFirstMiddleLastName, {"Noted"}},        // the notes hold it, so no word by word
-        {"Brown0 Olaf", dtLastFirstName, {"Olaf", "Noted"}},      // as this list shows Olaf
-        {"Smith Ann", dtFirstMiddleLastName, {"Ann"}},            // word by word
-        {"Olaf Brown0&Paris", dtFirstMiddleLastName, {"Noted"}},  // word by word, with the other term kept
+        {"Brown0, Olaf Fatima", dtLastFirstName, {}},            // the list shows no comma, and "Brown0," is no field
+        {"Brown0 Olaf", dtFirstMiddleLastName, {"Noted"}},       // the notes hold it, so no word by word
+        {"Brown0 Olaf", dtLastFirstName, {"Olaf", "Noted"}},     // as this list shows Olaf
+        {"Smith Ann", dtFirstMiddleLastName, {"Ann"}},           // word by word
+        {"Olaf Brown0&Paris", dtFirstMiddleLastName, {"Noted"}}, // word by word, with the other term kept
         {"Olaf Nobody", dtFirstMiddleLastName, {}},
-        {"Fatima ", dtFirstMiddleLastName, {}},                   // one word: the blank takes part
+        {"Fatima ", dtFirstMiddleLastName, {}}, // one word: the blank takes part
         {" Fatima", dtFirstMiddleLastName, {}},
     };
     for (const auto &c : cases) {
@@ -192,17 +202,20 @@ TEST_F(QueryTest, ALargeBookKeepsItsOrder)
 TEST_F(QueryTest, TheIndexFindsWhatTheSearchFinds)
 {
     AddPeopleOfSeveralNames();
-    for (const TFindOptions options : {TFindOptions(foIgnoreAccentedChars), TFindOptions(foCaseSensitive), TFindOptions()})
+    for (const TFindOptions options :
+         {TFindOptions(foIgnoreAccentedChars), TFindOptions(foCaseSensitive), TFindOptions()})
         for (const TDisplayType display : {dtFirstMiddleLastName, dtLastFirstName}) {
             book.SetFindOptions(options);
             book.SetDisplayType(display);
             TContactSearchIndex index;
             index.Build(Records(), book);
             EXPECT_TRUE(index.IsBuiltFor(book));
+            // clang-format off
             for (const char *text : {"smith", "Éric", "paris", "Paris&Family", "&", "", "Paris& Family", "42", "2021-03",
                                      "1899-12-30", "1.5,2.5", "people/", "Normal", "golf&usa", "ann smith", "nsmi", "A",
                                      "Olaf Fatima Brown0", "brown0 olaf", "Brown0 Olaf&Paris", "Olaf Nobody",
-                                     "Fatima "}) {
+                  // clang-format on
+                  "Fatima "}) {
                 SCOPED_TRACE(text);
                 book.QueryContactDataList(QString::fromUtf8(text), qtAll, dtInherited);
                 EXPECT_EQ(index.Query(QString::fromUtf8(text)), std::optional(book.QueryResultsContactDataList()));

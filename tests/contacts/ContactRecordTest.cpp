@@ -89,12 +89,14 @@ bool SameField(const ContactField &field, const TContactData &a, const TContactD
 TEST(CopyContactData, CopiesByContactType)
 {
     // Fields that no copy ever touches, and those that only one type copies.
+    // clang-format off
     const std::set<QString> neverCopied = {
         "Photo", "WorkCoordinates", "WorkCoordinatesUpdated", "WorkIM", "HomeCoordinates",
         "HomeCoordinatesUpdated", "OtherCoordinates", "OtherCoordinatesUpdated", "OtherMobilePhone",
         "OtherPager", "OtherIM", "ExportableOverride", "Uid"};
+    // clang-format on
     const std::set<QString> defaultOnly = {"WorkLocation", "HomeLocation", "OtherLocation", "Keywords",
-                                           "Created", "Accessed", "Modified"};
+                                           "Created",      "Accessed",     "Modified"};
     const std::set<QString> googleOnly = {"GoogleContactID", "GoogleContactUpdated", "GoogleContactETag",
                                           "GoogleContactPhotoUrl"};
     TQorContacts book;
@@ -110,8 +112,7 @@ TEST(CopyContactData, CopiesByContactType)
                 EXPECT_EQ(dest.Synced, 0);
                 continue;
             }
-            const bool copied = !neverCopied.count(name)
-                                && !(type == ctGoogle && defaultOnly.count(name))
+            const bool copied = !neverCopied.count(name) && !(type == ctGoogle && defaultOnly.count(name))
                                 && !(type == ctDefault && googleOnly.count(name));
             EXPECT_TRUE(SameField(field, dest, copied ? source : before))
                 << qPrintable(name) << (type == ctGoogle ? " (google)" : " (default)");

@@ -62,21 +62,27 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedoneExactly)
         std::function<void(UndoTest &, TContactUndoStep &)> command;
     };
     const Case cases[] = {
-        {"set a field", [](UndoTest &t, TContactUndoStep &) {
+        {"set a field",
+         [](UndoTest &t, TContactUndoStep &) {
              t.book.NoteWillChange(t.At(1));
              t.At(1)->Priority = "High";
          }},
-        {"delete some", [](UndoTest &t, TContactUndoStep &) { t.book.DeleteContactDataList({t.At(4), t.At(1)}); }},
+        {"delete some",
+         [](UndoTest &t, TContactUndoStep &) {
+             t.book.DeleteContactDataList({t.At(4), t.At(1)});
+         }},
         {"delete one", [](UndoTest &t, TContactUndoStep &) { t.book.DeleteContactData(t.At(2)); }},
         {"clear", [](UndoTest &t, TContactUndoStep &) { t.book.ClearContactDataList(); }},
         {"merge duplicates", [](UndoTest &t, TContactUndoStep &) { t.book.DeduplicateContactDataList(dmMerge); }},
-        {"add", [](UndoTest &t, TContactUndoStep &step) {
+        {"add",
+         [](UndoTest &t, TContactUndoStep &step) {
              TContactData *c = t.book.CreateContactData();
              step.Added(c);
              c->FirstName = "Eve";
              t.book.SetCategories({"Family", "Golf"});
          }},
-        {"add then merge away an older one", [](UndoTest &t, TContactUndoStep &step) {
+        {"add then merge away an older one",
+         [](UndoTest &t, TContactUndoStep &step) {
              TContactData *c = t.book.CreateContactData();
              step.Added(c);
              c->FirstName = "Bob";

@@ -137,8 +137,9 @@ TEST_F(BookFileTest, FreshContactWritesOnlyItsDefaults)
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quillet>\n    <QorContacts>\n"
               "        <QorContact Preferred=\"None\" VisitCount=\"0\" Gender=\"Unspecified\" Priority=\"Normal\" "
               "Sensitivity=\"Normal\" Created=\"2024-05-06T07:08:09Z\" Modified=\"2024-05-06T07:08:09Z\" Uid=\""
-                  + uid + "\"/>\n"
-              "    </QorContacts>\n</Quillet>\n");
+                  + uid
+                  + "\"/>\n"
+                    "    </QorContacts>\n</Quillet>\n");
 }
 
 TEST_F(BookFileTest, EmptyBookSavesSkeletonAndAnswersZero)
@@ -226,10 +227,15 @@ private:
 
 TEST(BookFileRead, LegacyLocalStampsBecomeUtc)
 {
-    const struct { const char *zone; const char *stamp; QDateTime utc; } cases[] = {
-        {"UTC-02:00", "2020-01-02 03:04:05", Utc(2020, 1, 2, 1, 4, 5)},  // POSIX sign: east of UTC
+    const struct
+    {
+        const char *zone;
+        const char *stamp;
+        QDateTime utc;
+    } cases[] = {
+        {"UTC-02:00", "2020-01-02 03:04:05", Utc(2020, 1, 2, 1, 4, 5)}, // POSIX sign: east of UTC
         {"UTC+05:00", "2020-01-02 03:04:05", Utc(2020, 1, 2, 8, 4, 5)},
-        {"UTC+05:00", "2020-01-01 22:00:00", Utc(2020, 1, 2, 3, 0, 0)},  // crosses midnight
+        {"UTC+05:00", "2020-01-01 22:00:00", Utc(2020, 1, 2, 3, 0, 0)}, // crosses midnight
         // The offset of that day, not of today: summer time in Berlin is two hours.
         {"Europe/Berlin", "2020-07-01 12:00:00", Utc(2020, 7, 1, 10, 0, 0)},
         {"Europe/Berlin", "2020-01-01 12:00:00", Utc(2020, 1, 1, 11, 0, 0)},
@@ -287,7 +293,12 @@ TEST(BookFileRead, MissingAttributesClearDefaultsButKeepDates)
 
 TEST(BookFileRead, FaultsStopTheLoadAfterEarlierRecords)
 {
-    const struct { const char *name; QByteArray xml; int kept; } cases[] = {
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        int kept;
+    } cases[] = {
         {"not well-formed", Book("<QorContact FirstName=\"A\"/><QorContact FirstName=\"B\">"), 2},
         {"bad date", Book("<QorContact FirstName=\"A\"/><QorContact FirstName=\"B\" Birthday=\"2020-02-30\"/>"), 2},
         {"date in wrong form", Book("<QorContact Birthday=\"04/07/2019\"/>"), 1},
@@ -316,7 +327,8 @@ TEST(BookFileRead, EntityExpansionIsBounded)
 {
     QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">";
     for (char c = 'b'; c <= 'j'; ++c)
-        xml += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(10, '&').replace("&", QByteArray("&") + char(c - 1) + ";") + "\">";
+        xml += QByteArray("<!ENTITY ") + c + " \""
+               + QByteArray(10, '&').replace("&", QByteArray("&") + char(c - 1) + ";") + "\">";
     xml += "]><r><QorContact FirstName=\"&j;\"/></r>";
     Loaded book(xml); // ten to the tenth characters if expanded
     EXPECT_FALSE(book.ok);

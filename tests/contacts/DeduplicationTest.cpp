@@ -46,7 +46,7 @@ TEST_F(MergeTest, NewerWinsWhereItHasValues)
     EXPECT_EQ(merged->Notes, QStringList{"old note"});
     EXPECT_EQ(merged->Keywords.Entries(), QStringList{"golf"});
     EXPECT_EQ(merged->Birthday, Year(1980));
-    EXPECT_EQ(merged->WorkIM, "anne@im"); // kept from the duplicate rather than lost
+    EXPECT_EQ(merged->WorkIM, "anne@im");           // kept from the duplicate rather than lost
     EXPECT_TRUE(merged->WorkCoordinates.isEmpty()); // coordinates belong to one record
     EXPECT_TRUE(merged->GoogleContactID.isEmpty());
     EXPECT_EQ(merged->Synced, 0);
@@ -247,8 +247,11 @@ void ExpectSameBooks(const TQorContacts &fast, const TQorContacts &reference, co
     for (size_t i = 0; i < fast.ContactDataList().size(); ++i)
         for (const ContactField &field : ContactFields()) {
             bool same = false;
-            std::visit([&](auto member) { same = *fast.ContactDataList()[i].*member == *reference.ContactDataList()[i].*member; },
-                       field.member);
+            std::visit(
+                [&](auto member) {
+                    same = *fast.ContactDataList()[i].*member == *reference.ContactDataList()[i].*member;
+                },
+                field.member);
             ASSERT_TRUE(same) << where << " record " << i << " field " << field.name.data();
         }
 }

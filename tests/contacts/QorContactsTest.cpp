@@ -46,7 +46,10 @@ TEST(QorContacts, DeletingManyKeepsTheOthersInOrderAndForgetsThemInQueries)
 
 TEST(QorContacts, ProxyPortTakesDigitsOnly)
 {
-    const struct { const char *given, *stored; } cases[] = {
+    const struct
+    {
+        const char *given, *stored;
+    } cases[] = {
         {"8080", "8080"}, {"80a", "80"}, {"-1", "80"}, {"", "80"}, {" 81", "80"}, {"+81", "80"}, {"0", "0"},
     };
     TQorContacts book;

@@ -56,7 +56,7 @@ TEST(ReferenceTables, LanguageNamesKeepScriptsAndFirstPlaces)
 {
     const QStringList names = LanguageNames();
     ASSERT_EQ(names.size(), 85);
-    const QStringList start{"Afrikaans", "Albanian", "Arabic", "Armenian",
+    const QStringList start{"Afrikaans",        "Albanian",      "Arabic", "Armenian",
                             "Azeri (Cyrillic)", "Azeri (Latin)", "Basque"};
     EXPECT_EQ(names.mid(0, start.size()), start);
     EXPECT_EQ(U8(names[names.size() - 2]), "Xhosa");
@@ -66,8 +66,8 @@ TEST(ReferenceTables, LanguageNamesKeepScriptsAndFirstPlaces)
     // of the first Croatian row; scripts stay apart.
     EXPECT_EQ(names.count("Croatian"), 1);
     EXPECT_EQ(names.indexOf("Croatian"), names.indexOf("Chinese") + 1);
-    for (const char *name : {"Mongolian (Cyrillic)", "Serbian (Cyrillic)", "Serbian (Latin)",
-                             "Uzbek (Latin)", "Norwegian - Bokmal", "Sami - Inari"})
+    for (const char *name : {"Mongolian (Cyrillic)", "Serbian (Cyrillic)", "Serbian (Latin)", "Uzbek (Latin)",
+                             "Norwegian - Bokmal", "Sami - Inari"})
         EXPECT_TRUE(names.contains(name)) << name;
 
     QSet<QString> folded;
@@ -88,9 +88,9 @@ TEST(ReferenceTables, CodesAreWellFormed)
         twoLetterCodes.insert(code.toString());
 
         const QStringView dialling = row.diallingCode;
-        EXPECT_TRUE(dialling.size() >= 2 && dialling[0] == u'+'
-                    && std::all_of(dialling.begin() + 1, dialling.end(),
-                                   [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        EXPECT_TRUE(
+            dialling.size() >= 2 && dialling[0] == u'+'
+            && std::all_of(dialling.begin() + 1, dialling.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             << U8(dialling);
     }
 }
@@ -127,6 +127,7 @@ TEST(ReferenceTables, LanguageTagOfContact)
 }
 
 TEST(ReferenceTables, LanguageNameOfTag)
+// clang-format off
 {
     CheckLookup(LanguageNameOfTag, {
         {"fr-CA", "French"},
@@ -143,6 +144,7 @@ TEST(ReferenceTables, LanguageNameOfTag)
         {"xx-XX", ""},
         {"", ""},
     });
+    // clang-format on
 }
 
 // Each row with a region can be reached both ways: its tag reads back as the
@@ -197,6 +199,7 @@ TEST(ReferenceTables, CountryLookups)
 }
 
 TEST(ReferenceTables, CountryOfDiallingCodeTakesTheFirstRow)
+// clang-format off
 {
     CheckLookup(CountryOfDiallingCode, {
         {"+1", "Canada"},
@@ -211,6 +214,7 @@ TEST(ReferenceTables, CountryOfDiallingCodeTakesTheFirstRow)
         {"+1 ", ""},
         {"", ""},
     });
+    // clang-format on
 }
 
 // The lookups go through hash indexes; they must answer what a walk down the rows
@@ -229,8 +233,9 @@ TEST(ReferenceTables, IndexesAgreeWithTableOrder)
             EXPECT_EQ(U8(TwoLetterCodeOfCountry(asked)), U8(first->twoLetterCode)) << U8(asked);
         }
 
-        const auto firstWithCode = std::find_if(countries.begin(), countries.end(),
-                                                [&](const CountryRow &r) { return r.diallingCode == row.diallingCode; });
+        const auto firstWithCode = std::find_if(countries.begin(), countries.end(), [&](const CountryRow &r) {
+            return r.diallingCode == row.diallingCode;
+        });
         EXPECT_EQ(U8(CountryOfDiallingCode(row.diallingCode.toString())), U8(firstWithCode->name));
     }
 }

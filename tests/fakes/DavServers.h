@@ -96,10 +96,7 @@ public:
     }
 
 private:
-    QString HomePath() const
-    {
-        return m_kind == Kind::Radicale ? PrincipalPath() : QStringLiteral("/user/contacts/");
-    }
+    QString HomePath() const { return m_kind == Kind::Radicale ? PrincipalPath() : QStringLiteral("/user/contacts/"); }
 
     static int FreePort()
     {
@@ -178,8 +175,8 @@ private:
     void Fail(const QString &what)
     {
         m_running = false;
-        m_problem = Name() + u' ' + what + QStringLiteral("; it said: ")
-                    + QString::fromUtf8(m_process.readAll()).left(2000);
+        m_problem =
+            Name() + u' ' + what + QStringLiteral("; it said: ") + QString::fromUtf8(m_process.readAll()).left(2000);
     }
 
     // An extended MKCOL, which both servers take, with the user's password.
@@ -217,9 +214,9 @@ private:
 
 // Skips the test when the server's program is not installed, fails it when
 // the program is there but the server did not come up.
-#define CARDOLIN_START_DAV_SERVER(server)                                                                      \
-    do {                                                                                                       \
-        if ((server).Missing())                                                                                \
-            GTEST_SKIP() << (server).Problem().toStdString();                                                  \
-        ASSERT_TRUE((server).Running()) << (server).Problem().toStdString();                                   \
+#define CARDOLIN_START_DAV_SERVER(server)                                                                              \
+    do {                                                                                                               \
+        if ((server).Missing())                                                                                        \
+            GTEST_SKIP() << (server).Problem().toStdString();                                                          \
+        ASSERT_TRUE((server).Running()) << (server).Problem().toStdString();                                           \
     } while (false)

@@ -34,7 +34,7 @@ public:
     struct Request
     {
         QString method;
-        QString path; // percent-decoded
+        QString path;                    // percent-decoded
         QHash<QString, QString> headers; // names in lower case
         QByteArray body;
     };
@@ -79,26 +79,26 @@ public:
     bool absoluteHrefs = false;                // hrefs written as full URLs
 
     // Faults.
-    int truncateAfter = 0;           // > 0: a sync answer names at most this many cards, then 507
+    int truncateAfter = 0; // > 0: a sync answer names at most this many cards, then 507
     enum class PutEtag { Strong, Weak, None };
     PutEtag putEtag = PutEtag::Strong;
-    bool rewriteUidOnPut = false;    // the stored card gets a UID of the server's own
-    bool preconditionBody = false;   // 412 answers carry a DAV:error body
-    int invalidTokenStatus = 403;    // how a sync token the server does not know is refused
-    int tokenFloor = 0;              // tokens of older revisions are no longer known
-    int throttleNext = 0;            // so many next requests answer throttleStatus ...
+    bool rewriteUidOnPut = false;  // the stored card gets a UID of the server's own
+    bool preconditionBody = false; // 412 answers carry a DAV:error body
+    int invalidTokenStatus = 403;  // how a sync token the server does not know is refused
+    int tokenFloor = 0;            // tokens of older revisions are no longer known
+    int throttleNext = 0;          // so many next requests answer throttleStatus ...
     int throttleStatus = 429;
     QString retryAfter = QStringLiteral("1"); // ... with this Retry-After (empty: none)
-    int failFromRequest = 0;         // > 0: this request (from 1) and all after answer failStatus
+    int failFromRequest = 0;                  // > 0: this request (from 1) and all after answer failStatus
     int failStatus = 500;
-    int cutAtRequest = 0;            // > 0: this request (from 1) is cut off mid-answer
+    int cutAtRequest = 0; // > 0: this request (from 1) is cut off mid-answer
 
     // What came in.
     QList<Request> log;
     std::function<void(const Request &)> onRequest;
 
     int revision = 1;
-    QMap<QString, Card> cards; // by path
+    QMap<QString, Card> cards;    // by path
     QMap<QString, int> deletedAt; // path -> revision of its deletion
 
     QString SyncToken() const { return SyncTokenOf(revision); }
@@ -209,9 +209,11 @@ private:
         if (redirects.contains(request.path))
             return {301, {}, {{"Location", redirects.value(request.path).toUtf8()}}};
         if (requireAuth && !Authorized(request))
-            return {401, {}, {{"WWW-Authenticate", digestOnly ? "Digest realm=\"fake\", nonce=\"n0nce\", qop=\"auth\", "
-                                                                "algorithm=MD5"
-                                                              : "Basic realm=\"fake\""}}};
+            return {401,
+                    {},
+                    {{"WWW-Authenticate", digestOnly ? "Digest realm=\"fake\", nonce=\"n0nce\", qop=\"auth\", "
+                                                       "algorithm=MD5"
+                                                     : "Basic realm=\"fake\""}}};
         if (request.method == QLatin1StringView("PROPFIND"))
             return Propfind(request);
         if (request.method == QLatin1StringView("REPORT") && request.path == bookPath)
@@ -229,7 +231,8 @@ private:
     {
         const QString header = request.headers.value(QStringLiteral("authorization"));
         if (!digestOnly)
-            return header == QStringLiteral("Basic ") + QString::fromLatin1((user + u':' + password).toUtf8().toBase64());
+            return header
+                   == QStringLiteral("Basic ") + QString::fromLatin1((user + u':' + password).toUtf8().toBase64());
         if (!header.startsWith(QStringLiteral("Digest ")))
             return false;
         QHash<QString, QString> fields;
@@ -243,8 +246,11 @@ private:
         };
         const QByteArray first = md5(user + QStringLiteral(":fake:") + password);
         const QByteArray second = md5(request.method + u':' + fields.value(QStringLiteral("uri")));
-        const QStringList parts = {QString::fromLatin1(first), QStringLiteral("n0nce"), fields.value(QStringLiteral("nc")),
-                                   fields.value(QStringLiteral("cnonce")), QStringLiteral("auth"),
+        const QStringList parts = {QString::fromLatin1(first),
+                                   QStringLiteral("n0nce"),
+                                   fields.value(QStringLiteral("nc")),
+                                   fields.value(QStringLiteral("cnonce")),
+                                   QStringLiteral("auth"),
                                    QString::fromLatin1(second)};
         return fields.value(QStringLiteral("username")) == user
                && fields.value(QStringLiteral("response")) == QString::fromLatin1(md5(parts.join(u':')));
@@ -257,7 +263,10 @@ private:
         const QByteArray encoded = Encoded(path);
         return "<d:href>" + (absoluteHrefs ? BaseUrl().toUtf8() + encoded.mid(1) : encoded) + "</d:href>";
     }
-    static QByteArray Status(int status) { return "<d:status>HTTP/1.1 " + QByteArray::number(status) + " X</d:status>"; }
+    static QByteArray Status(int status)
+    {
+        return "<d:status>HTTP/1.1 " + QByteArray::number(status) + " X</d:status>";
+    }
     QByteArray Response(const QString &path, const QByteArray &props) const
     {
         return "<d:response>" + Href(path) + "<d:propstat><d:prop>" + props + "</d:prop>" + Status(200)
@@ -274,13 +283,14 @@ private:
 
     QByteArray BookProps(const QString &name, bool main) const
     {
-        QByteArray props = "<d:resourcetype><d:collection/><card:addressbook/></d:resourcetype><d:displayname>"
-                           + Escaped(name) + "</d:displayname>"
-                           + "<card:supported-address-data><card:address-data-type content-type=\"text/vcard\" "
-                             "version=\"3.0\"/>"
-                           + (vcard4 ? "<card:address-data-type content-type=\"text/vcard\" version=\"4.0\"/>" : "")
-                           + "</card:supported-address-data><d:supported-report-set>"
-                             "<d:supported-report><d:report><card:addressbook-multiget/></d:report></d:supported-report>";
+        QByteArray props =
+            "<d:resourcetype><d:collection/><card:addressbook/></d:resourcetype><d:displayname>" + Escaped(name)
+            + "</d:displayname>"
+            + "<card:supported-address-data><card:address-data-type content-type=\"text/vcard\" "
+              "version=\"3.0\"/>"
+            + (vcard4 ? "<card:address-data-type content-type=\"text/vcard\" version=\"4.0\"/>" : "")
+            + "</card:supported-address-data><d:supported-report-set>"
+              "<d:supported-report><d:report><card:addressbook-multiget/></d:report></d:supported-report>";
         if (offerSyncCollection)
             props += "<d:supported-report><d:report><d:sync-collection/></d:report></d:supported-report>";
         props += "</d:supported-report-set>";
@@ -332,7 +342,8 @@ private:
                                                 + "</d:getetag><d:getcontenttype>text/vcard; charset=utf-8"
                                                   "</d:getcontenttype><d:resourcetype/>");
         if (strayMember) {
-            responses += Response(bookPath + QStringLiteral("sub/"), "<d:resourcetype><d:collection/></d:resourcetype>");
+            responses +=
+                Response(bookPath + QStringLiteral("sub/"), "<d:resourcetype><d:collection/></d:resourcetype>");
             responses += Response(bookPath + QStringLiteral("notes.txt"),
                                   "<d:getetag>\"n1\"</d:getetag><d:getcontenttype>text/plain</d:getcontenttype>");
         }
@@ -360,7 +371,8 @@ private:
             bool known = token.startsWith(prefix);
             since = known ? token.mid(prefix.size()).toInt(&known) : 0;
             if (!known || since > revision || since < tokenFloor)
-                return {invalidTokenStatus, "<?xml version=\"1.0\"?><d:error xmlns:d=\"DAV:\"><d:valid-sync-token/></d:error>",
+                return {invalidTokenStatus,
+                        "<?xml version=\"1.0\"?><d:error xmlns:d=\"DAV:\"><d:valid-sync-token/></d:error>",
                         {}};
         }
         // Changes in the order they happened, so that a cut answer's token covers what it named.
@@ -416,8 +428,8 @@ private:
     {
         if (!preconditionBody)
             return {412, {}, {}};
-        return {412, "<?xml version=\"1.0\"?><d:error xmlns:d=\"DAV:\"><d:lock-token-matches-request-uri/></d:error>",
-                {}};
+        return {
+            412, "<?xml version=\"1.0\"?><d:error xmlns:d=\"DAV:\"><d:lock-token-matches-request-uri/></d:error>", {}};
     }
 
     bool Matches(const Request &request, const QString &path) const

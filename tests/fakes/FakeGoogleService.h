@@ -55,7 +55,7 @@ public:
     // Faults.
     int failUploadNumber = 0; // the n-th create or update (from 1) answers failStatus
     int failStatus = 500;
-    int failConnectionsPage = 0; // this page (from 0) of the connections answers 500 ...
+    int failConnectionsPage = 0;  // this page (from 0) of the connections answers 500 ...
     int failConnectionsTimes = 0; // ... so many times
     bool omitCreatedGroupName = false;
     // > 0: every listing page brings this many new items, a next page and a
@@ -119,8 +119,8 @@ private:
         const Reply reply = Answer(method, QUrl(target), Header(head, "Authorization"), body);
         socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\nContent-Type: " + reply.contentType
                       + (reply.status == 429 || reply.status >= 500 ? "\r\nRetry-After: 0" : "")
-                      + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(reply.body.size())
-                      + "\r\n\r\n" + reply.body);
+                      + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n"
+                      + reply.body);
         socket->disconnectFromHost();
     }
 
@@ -141,7 +141,9 @@ private:
 
     static Reply Error(int status, const QString &reason)
     {
-        return Json({{"error", QJsonObject{{"code", status}, {"message", reason}, {"status", reason},
+        return Json({{"error", QJsonObject{{"code", status},
+                                           {"message", reason},
+                                           {"status", reason},
                                            {"details", QJsonArray{QJsonObject{{"reason", reason}}}}}}},
                     status);
     }
@@ -184,9 +186,9 @@ private:
         if (grant != "authorization_code" || form.queryItemValue("code", QUrl::FullyDecoded) != validCode)
             return Json({{"error", "invalid_grant"}}, 400);
         const QByteArray verifier = form.queryItemValue("code_verifier", QUrl::FullyDecoded).toLatin1();
-        const QString challenge = QString::fromLatin1(
-            QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
-                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const QString challenge =
+            QString::fromLatin1(QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
         if (!codeChallenge.isEmpty() && challenge != codeChallenge)
             return Json({{"error", "invalid_grant"}}, 400);
         QJsonObject answer{{"access_token", accessToken}, {"expires_in", 3599}};
@@ -213,8 +215,7 @@ private:
     }
 
     // Items numbered on from the page token, with another page always to come.
-    template <typename MakeItem>
-    Reply EndlessPage(const QUrlQuery &query, const char *member, MakeItem item)
+    template <typename MakeItem> Reply EndlessPage(const QUrlQuery &query, const char *member, MakeItem item)
     {
         const int offset = query.queryItemValue("pageToken").toInt();
         QJsonArray elements;
@@ -265,8 +266,8 @@ private:
             stored.insert("etag", "e" + QString::number(people[index].value("etag").toString().mid(1).toInt() + 1));
             people[index] = stored;
         }
-        stored.insert("metadata", QJsonObject{{"sources", QJsonArray{QJsonObject{
-                                                              {"updateTime", "2030-05-06T07:08:09.123Z"}}}}});
+        stored.insert("metadata",
+                      QJsonObject{{"sources", QJsonArray{QJsonObject{{"updateTime", "2030-05-06T07:08:09.123Z"}}}}});
         return Json(stored);
     }
 
@@ -301,7 +302,8 @@ private:
 
     Reply CreateGroup(const QByteArray &body)
     {
-        const QString name = QJsonDocument::fromJson(body).object().value("contactGroup").toObject().value("name").toString();
+        const QString name =
+            QJsonDocument::fromJson(body).object().value("contactGroup").toObject().value("name").toString();
         if (name.isEmpty())
             return Error(400, "INVALID_ARGUMENT");
         const QString resourceName = QString("contactGroups/g%1").arg(groups.size() + 1);

@@ -32,7 +32,10 @@ public:
         ServeConnections(m_server, [this](QTcpSocket *socket) { Serve(socket); });
     }
 
-    QString Url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path); }
+    QString Url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
     void Publish(const QString &path, Resource resource) { m_resources.insert(path, std::move(resource)); }
     void Publish(const QString &path, const QByteArray &body) { Publish(path, Resource{200, body, true, -1, {}}); }
 
@@ -56,10 +59,10 @@ private:
         const QString path = QString::fromLatin1(words.value(1));
         const auto found = m_resources.constFind(path);
         const Resource resource = found == m_resources.cend() ? Resource{404, "missing", true, -1, {}} : *found;
-        const QByteArray reason = resource.status == 200 ? "OK"
-                                  : resource.status == 404 ? "Not Found"
+        const QByteArray reason = resource.status == 200                            ? "OK"
+                                  : resource.status == 404                          ? "Not Found"
                                   : resource.status >= 300 && resource.status < 400 ? "Found"
-                                                                                     : "Error";
+                                                                                    : "Error";
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(resource.status) + " " + reason
                             + "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (!resource.location.isEmpty())

@@ -26,7 +26,8 @@ inline bool WriteAll(const QString &path, const QByteArray &bytes)
 // The permission bits of the file itself (a link is not followed), or -1.
 inline int ModeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 

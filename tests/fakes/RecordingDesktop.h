@@ -39,11 +39,11 @@ public:
 #include <QFileInfo>
 
 inline bool cardolin::testing::RecordingDesktop::ComposeMail(const QString &recipients, const QString &subject,
-                                                            const QString &body, const QString &attachmentPath)
+                                                             const QString &body, const QString &attachmentPath)
 {
     // The attachment may be deleted right after the hand-over, so whether it
     // was there is noted now.
-    mails.append({recipients, subject, body, attachmentPath,
-                  !attachmentPath.isEmpty() && QFileInfo::exists(attachmentPath)});
+    mails.append(
+        {recipients, subject, body, attachmentPath, !attachmentPath.isEmpty() && QFileInfo::exists(attachmentPath)});
     return true;
 }

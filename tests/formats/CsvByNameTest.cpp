@@ -13,8 +13,9 @@ TEST_F(CsvByName, CurrentGoogleContactsExport)
 {
     ASSERT_EQ(Import("google-contacts.csv"), 3);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(' ').toStdString();
-    EXPECT_EQ(prompts.warnings,
-              QStringList{"These columns are not known and were ignored: Custom Field 1 - Label, Custom Field 1 - Value."});
+    EXPECT_EQ(
+        prompts.warnings,
+        QStringList{"These columns are not known and were ignored: Custom Field 1 - Label, Custom Field 1 - Value."});
     const TContactData &zoe = At(0);
     EXPECT_EQ(zoe.FirstName, QString::fromUtf8("Zoë"));
     EXPECT_EQ(zoe.LastName, QString::fromUtf8("Ågren"));
@@ -185,7 +186,8 @@ TEST_F(CsvByName, EmailValueAloneIdentifiesGoogleContacts)
 
 TEST_F(CsvByName, RecordsThatOverflowTheHeaderAreRejected)
 {
-    const QString path = Write("overflow.csv", "First Name,Primary Email\r\nAnn,a@x.example,extra\r\nBob,b@x.example\r\n");
+    const QString path =
+        Write("overflow.csv", "First Name,Primary Email\r\nAnn,a@x.example,extra\r\nBob,b@x.example\r\n");
     ASSERT_EQ(contacts.ImportFromCSVFile(path), 1);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].context, "ImportFromThunderbirdCSVFile");

@@ -12,9 +12,10 @@ namespace {
 using CsvColumnMappingTest = CsvTest;
 
 // A file no layout knows: French names, semicolons, a note over two lines.
-const QByteArray kFile = "Nom;Courriel;Autre courriel;Rue;N\xC3\xA9 le;Groupes;Remarque;Code\r\n"
-                         "Durand;;marie@durand.example;\"1 rue Haute\r\nB\xC3\xA2timent 2\";1980-12-31;Amis;\"ligne 1\r\nligne 2\";x1\r\n"
-                         "Petit;paul@petit.example;paul@autre.example;;;;;x2\r\n";
+const QByteArray kFile =
+    "Nom;Courriel;Autre courriel;Rue;N\xC3\xA9 le;Groupes;Remarque;Code\r\n"
+    "Durand;;marie@durand.example;\"1 rue Haute\r\nB\xC3\xA2timent 2\";1980-12-31;Amis;\"ligne 1\r\nligne 2\";x1\r\n"
+    "Petit;paul@petit.example;paul@autre.example;;;;;x2\r\n";
 
 CsvColumnMapping FrenchMapping()
 {

@@ -52,7 +52,8 @@ TEST_F(CsvExport, WindowsContactsWritesEmptyFirstFieldsAndSpansMultiLineStreets)
     const QString path = Path("w.csv");
     ASSERT_EQ(contacts.ExportToWindowsContactsCSVFile(path), 1);
 
-    EXPECT_TRUE(ReadBytes(path).startsWith("\xEF\xBB\xBF" "First Name;Last Name;"));
+    EXPECT_TRUE(ReadBytes(path).startsWith("\xEF\xBB\xBF"
+                                           "First Name;Last Name;"));
     const QStringList lines = Lines(path);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], ";Smith;;Smith;;;\"1 Main St");
@@ -111,9 +112,9 @@ TEST_F(CsvExport, GoogleMarksThePreferredLocationAndPairsFiveTelephones)
     c.HomeCity = "Springfield";
     c.Categories = {"Contacts", "Friends"};
     int n = 0;
-    for (auto field : {&TContactData::WorkPhone, &TContactData::HomePhone, &TContactData::OtherPhone,
-                       &TContactData::WorkFax, &TContactData::WorkPager, &TContactData::HomeFax,
-                       &TContactData::PersonalPager})
+    for (auto field :
+         {&TContactData::WorkPhone, &TContactData::HomePhone, &TContactData::OtherPhone, &TContactData::WorkFax,
+          &TContactData::WorkPager, &TContactData::HomeFax, &TContactData::PersonalPager})
         c.*field = QStringLiteral("555-%1").arg(++n);
     const QString path = Path("g.csv");
     ASSERT_EQ(contacts.ExportToGoogleCSVFile(path), 1);

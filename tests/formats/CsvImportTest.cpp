@@ -204,8 +204,8 @@ TEST_F(CsvImport, HostileInputNeitherCrashesNorHangs)
         {"many short lines", QByteArray(1 << 18, '\n')},
         {"quotes only", QByteArray(1 << 20, '"')},
     };
-    const CsvLayout *layouts[] = {&WindowsContactsCsvLayout(), &OutlookCsvLayout(), &GoogleCsvLayout(),
-                                  &GoogleDeprecatedCsvLayout(), &NokiaCsvLayout(), &BlackBerryCsvLayout()};
+    const CsvLayout *layouts[] = {&WindowsContactsCsvLayout(),  &OutlookCsvLayout(), &GoogleCsvLayout(),
+                                  &GoogleDeprecatedCsvLayout(), &NokiaCsvLayout(),   &BlackBerryCsvLayout()};
     for (const Case &c : cases) {
         QElapsedTimer timer;
         timer.start();

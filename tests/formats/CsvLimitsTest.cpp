@@ -2,8 +2,8 @@
 // end in a clear error or a bounded result, leave the book as it was, and keep
 // memory within a small multiple of the file's size.
 
-#include "fakes/RowName.h"
 #include "CsvTestSupport.h"
+#include "fakes/RowName.h"
 
 #include "fakes/ChildMemory.h"
 #include "formats/CsvLayouts.h"
@@ -62,12 +62,11 @@ const Case kCases[] = {
 };
 
 class CsvLimits : public CsvTest, public ::testing::WithParamInterface<Case>
-{
-};
+{};
 
 // Each check the child makes has its own exit status, so a failure says which.
-int ImportInChild(TQorContacts &contacts, RecordingPrompts &prompts,
-                  const std::vector<ErrorCall> &errors, const Case &c, const QString &path)
+int ImportInChild(TQorContacts &contacts, RecordingPrompts &prompts, const std::vector<ErrorCall> &errors,
+                  const Case &c, const QString &path)
 {
     TContactData &kept = *contacts.CreateContactData();
     kept.FirstName = QStringLiteral("Kept");
@@ -96,12 +95,11 @@ TEST_P(CsvLimits, EndsInAClearErrorOrABoundedResult)
     ASSERT_TRUE(run.finished) << "the import aborted";
     EXPECT_EQ(run.exitCode, 0);
     // The decoded text takes twice the file; sanitizers keep freed blocks a while.
-    EXPECT_LT(run.growthBytes, 4 * size + 128 * kMiB) << run.growthBytes / kMiB << " MiB for a file of "
-                                                      << size / kMiB << " MiB";
+    EXPECT_LT(run.growthBytes, 4 * size + 128 * kMiB)
+        << run.growthBytes / kMiB << " MiB for a file of " << size / kMiB << " MiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(HostileFiles, CsvLimits, ::testing::ValuesIn(kCases),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(HostileFiles, CsvLimits, ::testing::ValuesIn(kCases), RowName());
 
 // A file past the size limit is refused before a byte of it is read. The file
 // is sparse, so it costs no disk.

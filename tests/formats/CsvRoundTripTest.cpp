@@ -1,5 +1,5 @@
-#include "fakes/RowName.h"
 #include "CsvTestSupport.h"
+#include "fakes/RowName.h"
 
 #include "formats/CsvLayout.h"
 #include "formats/CsvLayouts.h"
@@ -23,6 +23,7 @@ struct Layout
     std::vector<const char *> carried;
 };
 
+// clang-format off
 const std::vector<const char *> kOutlookCarried{
     "Title", "FirstName", "MiddleName", "LastName", "Suffix", "Company", "Department", "JobTitle", "WorkStreet",
     "WorkCity", "WorkStateProvince", "WorkPostalCode", "WorkCountryRegion", "HomeStreet", "HomeCity",
@@ -95,6 +96,7 @@ const Layout kLayouts[] = {
       "HomeCountryRegion", "WorkStreet", "WorkCity", "WorkStateProvince", "WorkPostalCode", "WorkCountryRegion",
       "JobTitle", "Department", "Company", "WorkWebsite", "PersonalWebsite", "Birthday", "Notes"}},
 };
+// clang-format on
 
 // A contact whose every carried field holds something a careless writer could
 // break: separators, quotes, several lines, accents.
@@ -151,7 +153,11 @@ void FillRichContact(TContactData &c)
     c.OtherFax = "+1 555 0301";
     c.OtherEmail = "zoe@other.example";
     c.OtherWebsite = "https://other.example";
-    c.Notes = {"first line, with a comma; and a semicolon", "", "say \"hello\"", "Dr. Who @ noon", ",,a comma first",
+    c.Notes = {"first line, with a comma; and a semicolon",
+               "",
+               "say \"hello\"",
+               "Dr. Who @ noon",
+               ",,a comma first",
                "\"\",quoted title"};
     c.Categories = {"Contacts", "Friends"};
     c.Keywords = {"alpha", "beta"};
@@ -160,8 +166,7 @@ void FillRichContact(TContactData &c)
 }
 
 class CsvRoundTrip : public CsvTest, public ::testing::WithParamInterface<Layout>
-{
-};
+{};
 
 TEST_P(CsvRoundTrip, EveryCarriedFieldComesBack)
 {
@@ -230,8 +235,7 @@ TEST_P(CsvRoundTrip, DatesSurviveInOtherLocales)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLayouts, CsvRoundTrip, ::testing::ValuesIn(kLayouts),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(AllLayouts, CsvRoundTrip, ::testing::ValuesIn(kLayouts), RowName());
 
 TEST(CsvHeaders, NamesAndCountsOfEveryLayout)
 {

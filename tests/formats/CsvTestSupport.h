@@ -29,7 +29,9 @@ protected:
         contacts.SetClock(clock);
         contacts.SetPrompts(prompts);
         contacts.OnError = [this](TQorContacts *, const QString &context, const QString &type, const QString &text,
-                                  int count) { errors.push_back({context, type, text, count}); };
+                                  int count) {
+            errors.push_back({context, type, text, count});
+        };
         contacts.OnProgress = [this](TQorContacts *, int min, int max, int position) {
             progress.push_back({min, max, position});
         };
@@ -76,17 +78,12 @@ inline QString FieldText(const TContactData &contact, const char *name)
     if (!field)
         return QStringLiteral("<no field %1>").arg(QString::fromLatin1(name));
     switch (field->kind) {
-    case FieldKind::Text:
-        return FieldRef<QString>(contact, *field);
+    case FieldKind::Text: return FieldRef<QString>(contact, *field);
     case FieldKind::Date:
-    case FieldKind::DateTime:
-        return QString::number(FieldRef<TDateTime>(contact, *field), 'f', 6);
-    case FieldKind::Lines:
-        return FieldRef<QStringList>(contact, *field).join(QStringLiteral("|"));
-    case FieldKind::SortedList:
-        return FieldRef<TSortedStringList>(contact, *field).Entries().join(QStringLiteral("|"));
-    default:
-        return QStringLiteral("<not compared>");
+    case FieldKind::DateTime: return QString::number(FieldRef<TDateTime>(contact, *field), 'f', 6);
+    case FieldKind::Lines: return FieldRef<QStringList>(contact, *field).join(QStringLiteral("|"));
+    case FieldKind::SortedList: return FieldRef<TSortedStringList>(contact, *field).Entries().join(QStringLiteral("|"));
+    default: return QStringLiteral("<not compared>");
     }
 }
 

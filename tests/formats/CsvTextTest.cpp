@@ -1,5 +1,5 @@
-#include "contacts/SortedStringList.h"
 #include "formats/CsvText.h"
+#include "contacts/SortedStringList.h"
 
 #include <QLocale>
 
@@ -20,8 +20,13 @@ TEST(CsvQuoting, QuoteAndUnquote)
     {
         const char *raw, *unquoted;
     } const cases[] = {
-        {"\"say \"\"hi\"\"\"", "say \"hi\""}, {"'x'", "x"}, {"\"", "\""}, {"\"x'", "\"x'"},
-        {"a\"\"b", "a\"b"},                   {"", ""},     {"''", ""},
+        {"\"say \"\"hi\"\"\"", "say \"hi\""},
+        {"'x'", "x"},
+        {"\"", "\""},
+        {"\"x'", "\"x'"},
+        {"a\"\"b", "a\"b"},
+        {"", ""},
+        {"''", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(UnquoteCSVField(c.raw), c.unquoted) << c.raw;
@@ -95,12 +100,12 @@ TEST_F(CsvDates, OneOrTwoDigitDaysAndMonthsInBothFormats)
         const char *locale, *text;
         QDate date;
     } cases[] = {
-        {"en_US", "1/2/1980", QDate(1980, 1, 2)},    {"en_US", "01/2/1980", QDate(1980, 1, 2)},
-        {"en_US", "13/2/1980", QDate(1980, 2, 13)},  {"en_US", "3/04/1980", QDate(1980, 3, 4)},
-        {"en_GB", "1/2/1980", QDate(1980, 2, 1)},    {"en_GB", "1/13/1980", QDate(1980, 1, 13)},
-        {"en_GB", "09/1/1980", QDate(1980, 1, 9)},   {"de_DE", "1.2.1980", QDate(1980, 2, 1)},
-        {"de_DE", "2.13.1980", QDate(1980, 2, 13)},  {"fr_FR", "1/2/1980", QDate(1980, 2, 1)},
-        {"nl_NL", "1-2-1980", QDate(1980, 2, 1)},    {"ja_JP", "1980/1/2", QDate(1980, 1, 2)},
+        {"en_US", "1/2/1980", QDate(1980, 1, 2)},   {"en_US", "01/2/1980", QDate(1980, 1, 2)},
+        {"en_US", "13/2/1980", QDate(1980, 2, 13)}, {"en_US", "3/04/1980", QDate(1980, 3, 4)},
+        {"en_GB", "1/2/1980", QDate(1980, 2, 1)},   {"en_GB", "1/13/1980", QDate(1980, 1, 13)},
+        {"en_GB", "09/1/1980", QDate(1980, 1, 9)},  {"de_DE", "1.2.1980", QDate(1980, 2, 1)},
+        {"de_DE", "2.13.1980", QDate(1980, 2, 13)}, {"fr_FR", "1/2/1980", QDate(1980, 2, 1)},
+        {"nl_NL", "1-2-1980", QDate(1980, 2, 1)},   {"ja_JP", "1980/1/2", QDate(1980, 1, 2)},
     };
     for (const auto &c : cases) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));

@@ -81,8 +81,8 @@ TEST(FileFormats, DialogTypeListsKeepTheirOrder)
     ASSERT_GE(imports.size(), 4);
     ASSERT_GE(exports.size(), 5);
     EXPECT_EQ(imports.mid(0, 3), (QStringList{"CSV files (*.csv)", "LDIF files (*.ldif)", "vCard files (*.vcf)"}));
-    EXPECT_EQ(exports.mid(0, 4), (QStringList{"CSV files (*.csv)", "LDIF files (*.ldif)", "vCard files (*.vcf)",
-                                              "KML files (*.kml)"}));
+    EXPECT_EQ(exports.mid(0, 4),
+              (QStringList{"CSV files (*.csv)", "LDIF files (*.ldif)", "vCard files (*.vcf)", "KML files (*.kml)"}));
     EXPECT_FALSE(imports.contains("KML files (*.kml)")); // nothing reads a map
     EXPECT_EQ(imports.last(), "All files (*)");
     EXPECT_EQ(exports.last(), "All files (*)");

@@ -20,8 +20,9 @@ struct Layout
 };
 
 const Layout kLayouts[] = {
-    {"CRLF", "\r\n", false}, {"CRLF_BlankLineAtEnd", "\r\n", true}, {"LF", "\n", false},
-    {"LF_BlankLineAtEnd", "\n", true}, {"CR", "\r", false},         {"CR_BlankLineAtEnd", "\r", true},
+    {"CRLF", "\r\n", false}, {"CRLF_BlankLineAtEnd", "\r\n", true},
+    {"LF", "\n", false},     {"LF_BlankLineAtEnd", "\n", true},
+    {"CR", "\r", false},     {"CR_BlankLineAtEnd", "\r", true},
 };
 
 void PrintTo(const Layout &layout, std::ostream *out)
@@ -101,7 +102,6 @@ TEST_P(FolderImport, VCardEveryCardOfEveryFile)
     EXPECT_EQ(skipped, QStringList{"not-a-card.vcf"});
 }
 
-INSTANTIATE_TEST_SUITE_P(LineEnds, FolderImport, ::testing::ValuesIn(kLayouts),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(LineEnds, FolderImport, ::testing::ValuesIn(kLayouts), RowName());
 
 } // namespace

@@ -75,10 +75,10 @@ TEST_F(ForeignCards, PhoneCardWithGroupsLabelsAndAPhoto)
     EXPECT_EQ((QStringList{c.PersonalEmail, c.WorkEmail, c.OtherEmail}),
               (QStringList{"eric@maison.example", "eric@lumiere.example", "eric@autre.example"}));
     EXPECT_EQ(c.Preferred, "Personal");
-    EXPECT_EQ((QStringList{c.PersonalMobilePhone, c.OtherMobilePhone, c.HomePhone, c.WorkPhone, c.HomeFax,
-                           c.OtherPhone}),
-              (QStringList{"+1 418 555 0101", "+1 418 555 0102", "+1 418 555 0103", "+1 418 555 0104",
-                           "+1 418 555 0105", "+1 418 555 0106"}));
+    EXPECT_EQ(
+        (QStringList{c.PersonalMobilePhone, c.OtherMobilePhone, c.HomePhone, c.WorkPhone, c.HomeFax, c.OtherPhone}),
+        (QStringList{"+1 418 555 0101", "+1 418 555 0102", "+1 418 555 0103", "+1 418 555 0104", "+1 418 555 0105",
+                     "+1 418 555 0106"}));
     EXPECT_EQ(Address(c, false), (QStringList{"12 rue des Érables;App. 3", "Québec", "QC", "G1R 2B5", "Canada"}));
     EXPECT_EQ(Address(c, true), (QStringList{"1 boul. Laurier", "Québec", "QC", "G1V 4M6", "Canada"}));
     EXPECT_EQ(c.PersonalWebsite, "http://www.lumiere.example/eric");
@@ -90,8 +90,7 @@ TEST_F(ForeignCards, PhoneCardWithGroupsLabelsAndAPhoto)
 
     // The second card is written in lower case, untyped and folded.
     const TContactData &lea = *book.ContactDataList().back();
-    EXPECT_EQ((QStringList{lea.FirstName, lea.LastName, lea.OtherPhone, lea.OtherStreet, lea.OtherCity,
-                           lea.WorkEmail}),
+    EXPECT_EQ((QStringList{lea.FirstName, lea.LastName, lea.OtherPhone, lea.OtherStreet, lea.OtherCity, lea.WorkEmail}),
               (QStringList{"Léa", "Tremblay", "514 555 0199", "5 rue Saint-Paul", "Montréal", "lea@example.org"}));
     EXPECT_EQ(lea.Notes, QStringList{"Une longue note qui est pliée sur plusieurs lignes pour vérifier que le "
                                      "dépliage ne coupe rien."});
@@ -103,7 +102,8 @@ TEST_F(ForeignCards, OldPhoneCardWithCharsetsAndQuotedPrintable)
     EXPECT_EQ((QStringList{c.FirstName, c.LastName}), (QStringList{"Jürgen", "Müller"}));
     EXPECT_EQ((QStringList{c.PersonalMobilePhone, c.WorkPhone, c.HomePhone, c.WorkFax}),
               (QStringList{"+49 170 3333", "+49 30 1111", "+49 30 2222", "+49 30 4444"}));
-    EXPECT_EQ((QStringList{c.PersonalEmail, c.WorkEmail}), (QStringList{"ñandú@example.org", "j.mueller@acme.example"}));
+    EXPECT_EQ((QStringList{c.PersonalEmail, c.WorkEmail}),
+              (QStringList{"ñandú@example.org", "j.mueller@acme.example"}));
     EXPECT_EQ(Address(c, false), (QStringList{"Gartenweg 2", "München", "", "80331", "Deutschland"}));
     EXPECT_EQ(c.Notes, (QStringList{"Erste Zeile", "Zweite Zeile mit Ümlaut und einem langen Text, der weich "
                                                    "umbrochen ist."}));
@@ -126,15 +126,14 @@ TEST_F(ForeignCards, ThunderbirdStyleLdifWithBase64AndAMailingList)
 {
     const TContactData &c = ImportOne(Fixture("ldif/thunderbird.ldif"), 2);
     EXPECT_EQ((QStringList{c.FirstName, c.LastName, c.Nickname}), (QStringList{"Zoë", "Lefèvre", "Zo"}));
-    EXPECT_EQ((QStringList{c.Company, c.Department, c.JobTitle}),
-              (QStringList{"Bâtir & Cie", "Études", "Architecte"}));
+    EXPECT_EQ((QStringList{c.Company, c.Department, c.JobTitle}), (QStringList{"Bâtir & Cie", "Études", "Architecte"}));
     // The e-mail comes before the company, so it counts as personal.
     EXPECT_EQ((QStringList{c.PersonalEmail, c.OtherEmail}), (QStringList{"zoe@example.fr", "zoe.perso@example.org"}));
     EXPECT_EQ((QStringList{c.WorkPhone, c.HomePhone, c.WorkFax, c.PersonalPager, c.PersonalMobilePhone}),
               (QStringList{"+33 1 23 45 67 89", "+33 4 11 22 33 44", "+33 1 23 45 67 80", "+33 6 00 00 00 01",
                            "+33 6 12 34 56 78"}));
-    EXPECT_EQ(Address(c, false), (QStringList{"Ancien Chemin de l’Église;Bâtiment B", "Aix-en-Provence", "PACA",
-                                              "13100", "France"}));
+    EXPECT_EQ(Address(c, false),
+              (QStringList{"Ancien Chemin de l’Église;Bâtiment B", "Aix-en-Provence", "PACA", "13100", "France"}));
     EXPECT_EQ(Address(c, true), (QStringList{"1 Avenue des Champs;Bureau 12", "Paris", "IDF", "75008", "France"}));
     EXPECT_EQ((QStringList{c.WorkWebsite, c.PersonalWebsite}),
               (QStringList{"https://batir.example", "http://zoe.example"}));
@@ -153,8 +152,7 @@ TEST_F(ForeignCards, LdifOfPythonLdapAndKContacts)
         book.ClearContactDataList();
         const TContactData &c = ImportOne(Fixture("ldif/") + file);
         EXPECT_EQ((QStringList{c.FirstName, c.LastName, c.Nickname}), (QStringList{"Jürgen", "Müller", "Jogi"}));
-        EXPECT_EQ((QStringList{c.Company, c.Department, c.JobTitle}),
-                  (QStringList{"Acme GmbH", "R&D", "Engineer"}));
+        EXPECT_EQ((QStringList{c.Company, c.Department, c.JobTitle}), (QStringList{"Acme GmbH", "R&D", "Engineer"}));
         EXPECT_EQ((QStringList{c.WorkPhone, c.HomePhone, c.WorkFax}),
                   (QStringList{"+49 30 1111", "+49 30 2222", "+49 30 4444"}));
         EXPECT_EQ(c.PersonalMobilePhone + c.WorkMobilePhone, "+49 170 3333");

@@ -91,16 +91,15 @@ protected:
 TEST_P(GoldenExport, WritesTheExpectedFile)
 {
     const QString folder = GoldenRoot() + u'/' + QString::fromStdString(GetParam());
-    const auto exporter = std::find_if(std::begin(kExporters), std::end(kExporters), [&](const Exporter &e) {
-        return GetParam() == e.folder;
-    });
+    const auto exporter = std::find_if(std::begin(kExporters), std::end(kExporters),
+                                       [&](const Exporter &e) { return GetParam() == e.folder; });
     ASSERT_NE(exporter, std::end(kExporters)) << "no exporter is named " << GetParam();
     const QStringList expectedFiles = QDir(folder).entryList({QStringLiteral("expected.*")}, QDir::Files);
     ASSERT_EQ(expectedFiles.size(), 1) << "one expected.* file in " << folder.toStdString();
     const QString expected = folder + u'/' + expectedFiles.first();
     const QString ownInput = folder + QStringLiteral("/input.qcb");
-    const TransferResult loaded =
-        formats::LoadBookFile(book, QFileInfo::exists(ownInput) ? ownInput : GoldenRoot() + QStringLiteral("/input.qcb"));
+    const TransferResult loaded = formats::LoadBookFile(
+        book, QFileInfo::exists(ownInput) ? ownInput : GoldenRoot() + QStringLiteral("/input.qcb"));
     ASSERT_FALSE(loaded.Failed()) << loaded.Error.toStdString();
 
     const QString actual = dir.filePath(expectedFiles.first());
@@ -116,7 +115,8 @@ TEST_P(GoldenExport, WritesTheExpectedFile)
 INSTANTIATE_TEST_SUITE_P(Folders, GoldenExport, ::testing::ValuesIn(GoldenFolders()),
                          [](const ::testing::TestParamInfo<std::string> &row) {
                              std::string name = row.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 

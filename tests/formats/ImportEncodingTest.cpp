@@ -20,7 +20,8 @@ TEST_F(ImportEncoding, EveryFormatReadsUtf8AndWindows1252WithoutByteOrderMark)
         ImportOperation import;
         QString text;
     } const cases[] = {
-        {"csv", &TQorContacts::ImportFromCSVFile, QString::fromUtf8("First Name,Last Name,Primary Email\r\nZoë,Ågren,z@x\r\n")},
+        {"csv", &TQorContacts::ImportFromCSVFile,
+         QString::fromUtf8("First Name,Last Name,Primary Email\r\nZoë,Ågren,z@x\r\n")},
         {"vcard", &TQorContacts::ImportFromvCardFile,
          QString::fromUtf8("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ågren;Zoë\r\nEND:VCARD\r\n")},
         {"ldif", &TQorContacts::ImportFromLDIFFile,

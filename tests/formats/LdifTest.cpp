@@ -44,22 +44,11 @@ TEST_F(Ldif, WritesTheMozillaAttributes)
     c->HomeStreet = "12 High St;Flat 3;Rear", c->WorkStreet = "1 Main";
     c->WorkMobilePhone = "+44 7", c->Notes = {"a", "", "b"};
     EXPECT_EQ(RecordOf(*c), (QStringList{
-                                "dn: cn=John Smith,mail=j@x.org",
-                                "objectclass: top",
-                                "objectclass: person",
-                                "objectclass: organizationalPerson",
-                                "objectclass: inetOrgPerson",
-                                "objectclass: mozillaAbPersonAlpha",
-                                "givenName: John",
-                                "sn: Smith",
-                                "cn: John Smith",
-                                "company: Smith, Jones & Co",
-                                "o: Smith, Jones & Co",
-                                "street: 1 Main",
-                                "mobile: +44 7",
-                                "mail: j@x.org",
-                                "homeStreet: 12 High St",
-                                "mozillaHomeStreet: 12 High St",
+                                "dn: cn=John Smith,mail=j@x.org", "objectclass: top", "objectclass: person",
+                                "objectclass: organizationalPerson", "objectclass: inetOrgPerson",
+                                "objectclass: mozillaAbPersonAlpha", "givenName: John", "sn: Smith", "cn: John Smith",
+                                "company: Smith, Jones & Co", "o: Smith, Jones & Co", "street: 1 Main", "mobile: +44 7",
+                                "mail: j@x.org", "homeStreet: 12 High St", "mozillaHomeStreet: 12 High St",
                                 "mozillaHomeStreet2: Flat 3;Rear",
                                 "description:: YQoKYg==", // "a\n\nb"
                             }));
@@ -102,8 +91,7 @@ TEST_F(Ldif, ReadsWhatOtherWritersProduce)
         std::function<void(const TContactData &)> check;
     };
     const Case cases[] = {
-        {"mail with a company is work mail",
-         "dn: cn=a\ncompany: Acme\nmail: w@x\nmobile: 1\npager: 2\n",
+        {"mail with a company is work mail", "dn: cn=a\ncompany: Acme\nmail: w@x\nmobile: 1\npager: 2\n",
          [](const TContactData &c) {
              EXPECT_EQ(c.WorkEmail, "w@x");
              EXPECT_EQ(c.WorkMobilePhone, "1");
@@ -116,17 +104,16 @@ TEST_F(Ldif, ReadsWhatOtherWritersProduce)
              EXPECT_EQ(c.OtherEmail, "o@x");
              EXPECT_EQ(c.Company, "Org");
          }},
-        {"a value holding \": \" is kept whole",
-         "dn: cn=a\ndescription: Note: call back¤x\n",
-         [](const TContactData &c) { EXPECT_EQ(c.Notes, (QStringList{"Note: call back", "x"})); }},
-        {"base64 and folded values",
-         "dn: cn=a\ngivenName:: w4lsb2TDrWU=\nsn: Lon\n g\ndescription: one\n",
+        {"a value holding \": \" is kept whole", "dn: cn=a\ndescription: Note: call back¤x\n",
+         [](const TContactData &c) {
+             EXPECT_EQ(c.Notes, (QStringList{"Note: call back", "x"}));
+         }},
+        {"base64 and folded values", "dn: cn=a\ngivenName:: w4lsb2TDrWU=\nsn: Lon\n g\ndescription: one\n",
          [](const TContactData &c) {
              EXPECT_EQ(c.FirstName, "Élodíe");
              EXPECT_EQ(c.LastName, "Long");
          }},
-        {"street lines",
-         "dn: cn=a\nstreet: 1 Main\nmozillaWorkStreet2: Suite 2\nmozillaHomeStreet2: Flat 3\n",
+        {"street lines", "dn: cn=a\nstreet: 1 Main\nmozillaWorkStreet2: Suite 2\nmozillaHomeStreet2: Flat 3\n",
          [](const TContactData &c) {
              EXPECT_EQ(c.WorkStreet, "1 Main;Suite 2");
              EXPECT_EQ(c.HomeStreet, "Flat 3");
@@ -138,7 +125,8 @@ TEST_F(Ldif, ReadsWhatOtherWritersProduce)
              EXPECT_EQ(c.LastName, "a");
          }},
         {"no blank after the colon, options, a URL value, a folded base64 value",
-         "DN: cn=a\nsn:Plain\ntitle;lang-fr: Chef\ncompany:< file:///etc/passwd\ndescription:: TGlnbmUgMQpM\n aWduZSAy\n",
+         "DN: cn=a\nsn:Plain\ntitle;lang-fr: Chef\ncompany:< file:///etc/passwd\ndescription:: TGlnbmUgMQpM\n "
+         "aWduZSAy\n",
          [](const TContactData &c) {
              EXPECT_EQ(c.LastName, "Plain");
              EXPECT_EQ(c.JobTitle, "Chef");
@@ -146,14 +134,17 @@ TEST_F(Ldif, ReadsWhatOtherWritersProduce)
              EXPECT_EQ(c.Notes, (QStringList{"Ligne 1", "Ligne 2"}));
          }},
         {"a given name alone is not repeated as the last name", "dn: cn=Jane\ngivenName: Jane\n",
-         [](const TContactData &c) { EXPECT_EQ((QStringList{c.FirstName, c.LastName}), (QStringList{"Jane", ""})); }},
-        {"the full name gives the part that givenName or sn leaves out",
-         "dn: cn=Mary Ann Lee\ngivenName: Mary Ann\n",
+         [](const TContactData &c) {
+             EXPECT_EQ((QStringList{c.FirstName, c.LastName}), (QStringList{"Jane", ""}));
+         }},
+        {"the full name gives the part that givenName or sn leaves out", "dn: cn=Mary Ann Lee\ngivenName: Mary Ann\n",
          [](const TContactData &c) {
              EXPECT_EQ((QStringList{c.FirstName, c.LastName}), (QStringList{"Mary Ann", "Lee"}));
          }},
         {"a family name alone", "dn: cn=Roe,mail=r@x\nsn: Roe\n",
-         [](const TContactData &c) { EXPECT_EQ((QStringList{c.FirstName, c.LastName}), (QStringList{"", "Roe"})); }},
+         [](const TContactData &c) {
+             EXPECT_EQ((QStringList{c.FirstName, c.LastName}), (QStringList{"", "Roe"}));
+         }},
         {"a name only in cn, a department only in ou, the birthday in three parts",
          "dn: uid=7,ou=people\ncn: Ann Lee\nou: Sales\nbirthyear: 1990\nbirthmonth: 2\nbirthday: 28\n",
          [](const TContactData &c) {
@@ -189,8 +180,7 @@ TEST_F(Ldif, EveryCarriedFieldSurvivesAFileRoundTrip)
     TContactData copy = *other.ContactDataList().front();
     copy.Created = o->Created, copy.Modified = o->Modified, copy.Accessed = o->Accessed, copy.Uid = o->Uid;
     for (const ContactField &field : ContactFields())
-        std::visit([&](auto member) { EXPECT_TRUE(copy.*member == o->*member) << field.name.data(); },
-                   field.member);
+        std::visit([&](auto member) { EXPECT_TRUE(copy.*member == o->*member) << field.name.data(); }, field.member);
 }
 
 TEST_F(Ldif, FilesAndFoldersOfRecords)

@@ -46,7 +46,8 @@ TEST_F(MapExports, ZeeMapsQuotesCommasAndSpreadsNotesOverLines)
 {
     book.SetZeeMapsNormalPriorityMarkerColor("Blue");
     TContactData *a = book.CreateContactData();
-    a->LastName = "Smith, Jr", a->WorkCity = "Paris", a->WorkCountryRegion = "France", a->Notes = {"one", "say \"two\""};
+    a->LastName = "Smith, Jr", a->WorkCity = "Paris", a->WorkCountryRegion = "France",
+    a->Notes = {"one", "say \"two\""};
     TContactData *b = book.CreateContactData();
     b->FirstName = "Bo", b->Priority = "Urgent", b->Notes = {"a, b"};
     const QString path = dir.filePath("z.csv");

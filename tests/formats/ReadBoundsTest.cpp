@@ -23,8 +23,8 @@ struct HostileFile
     const char *name;
     Reader reader;
     std::function<QByteArray()> make;
-    int added;                // contacts the import adds
-    const char *error;        // a piece of the error shown, or nullptr for none
+    int added;         // contacts the import adds
+    const char *error; // a piece of the error shown, or nullptr for none
 };
 
 QByteArray Repeat(const QByteArray &piece, qsizetype totalBytes)
@@ -52,10 +52,11 @@ const HostileFile kHostileFiles[] = {
      [] { return "BEGIN:VCARD\r\n" + Repeat("NOTE:a\r\n", 6000 * 8) + "END:VCARD\r\n"; }, 0,
      "more than 5000 fields in one record"},
     {"vCard with one line longer than a value may be", Reader::VCard,
-     [] { return "BEGIN:VCARD\r\nNOTE:" + QByteArray(17 * kMiB, 'x') + "\r\nEND:VCARD\r\n"; }, 0,
-     "larger than 16 MiB"},
+     [] { return "BEGIN:VCARD\r\nNOTE:" + QByteArray(17 * kMiB, 'x') + "\r\nEND:VCARD\r\n"; }, 0, "larger than 16 MiB"},
     {"vCard with a folded value longer than a value may be", Reader::VCard,
-     [] { return "BEGIN:VCARD\r\nNOTE:a\r\n" + Repeat(" " + QByteArray(4095, 'x') + "\r\n", 17 * kMiB) + "END:VCARD\r\n"; },
+     [] {
+         return "BEGIN:VCARD\r\nNOTE:a\r\n" + Repeat(" " + QByteArray(4095, 'x') + "\r\n", 17 * kMiB) + "END:VCARD\r\n";
+     },
      0, "larger than 16 MiB"},
     {"vCard with more empty cards than the bound", Reader::VCard, [] { return PastTheBound("BEGIN:VCARD\n"); }, 0,
      "more than 2000000 records"},
@@ -77,12 +78,9 @@ protected:
     int Import(Reader reader, const QString &path)
     {
         switch (reader) {
-        case Reader::VCard:
-            return book.ImportFromvCardFile(path);
-        case Reader::Ldif:
-            return book.ImportFromLDIFFile(path);
-        case Reader::WindowsContactsFolder:
-            return book.ImportFromWindowsContactsFolder(QFileInfo(path).path());
+        case Reader::VCard: return book.ImportFromvCardFile(path);
+        case Reader::Ldif: return book.ImportFromLDIFFile(path);
+        case Reader::WindowsContactsFolder: return book.ImportFromWindowsContactsFolder(QFileInfo(path).path());
         }
         return -1;
     }
@@ -94,9 +92,10 @@ TEST_F(ReadBounds, HostileFilesEndInAClearErrorOrABoundedResult)
         SCOPED_TRACE(hostile.name);
         const QString folder = dir.filePath(QString::number(&hostile - kHostileFiles));
         ASSERT_TRUE(QDir().mkpath(folder));
-        const QString path = folder + (hostile.reader == Reader::VCard ? "/hostile.vcf"
-                                       : hostile.reader == Reader::Ldif ? "/hostile.ldif"
-                                                                       : "/hostile.contact");
+        const QString path = folder
+                             + (hostile.reader == Reader::VCard  ? "/hostile.vcf"
+                                : hostile.reader == Reader::Ldif ? "/hostile.ldif"
+                                                                 : "/hostile.contact");
         qint64 size = 0;
         {
             const QByteArray bytes = hostile.make();
@@ -108,8 +107,9 @@ TEST_F(ReadBounds, HostileFilesEndInAClearErrorOrABoundedResult)
         const ChildRun run = RunInChild([&] {
             const int added = Import(hostile.reader, path);
             const bool errorAsExpected =
-                hostile.error ? prompts.errors.size() == 1 && prompts.errors[0].contains(QLatin1StringView(hostile.error))
-                              : prompts.errors.isEmpty();
+                hostile.error
+                    ? prompts.errors.size() == 1 && prompts.errors[0].contains(QLatin1StringView(hostile.error))
+                    : prompts.errors.isEmpty();
             const bool kept = book.ContactDataList().size() == size_t(1 + added)
                               && book.ContactDataList().front()->LastName == QLatin1StringView("Kept");
             return (added == hostile.added ? 0 : 1) | (errorAsExpected ? 0 : 2) | (kept ? 0 : 4);
@@ -117,7 +117,8 @@ TEST_F(ReadBounds, HostileFilesEndInAClearErrorOrABoundedResult)
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0) << "1: count, 2: error, 4: book changed";
         // The sanitizers' own bookkeeping rides on every allocation, hence the margin.
-        EXPECT_LT(run.growthBytes, 5 * size + 160 * kMiB) << run.growthBytes / kMiB << " MiB for " << size / kMiB << " MiB";
+        EXPECT_LT(run.growthBytes, 5 * size + 160 * kMiB)
+            << run.growthBytes / kMiB << " MiB for " << size / kMiB << " MiB";
     }
 }
 

@@ -31,14 +31,10 @@ Transfer Csv(TransferResult (*run)(TQorContacts &, const QString &, const CsvLay
 }
 
 const Named kFileExports[] = {
-    {"CSV", Csv(formats::ExportCsvLayoutFile)},
-    {"vCard", formats::ExportVCardFile},
-    {"vCard 3.0", formats::ExportVCard3File},
-    {"LDIF", formats::ExportLdifFile},
-    {"KML", formats::ExportGoogleEarthKmlFile},
-    {"BatchGeo", formats::ExportBatchGeoCsvFile},
-    {"ZeeMaps", formats::ExportZeeMapsCsvFile},
-    {"book", formats::SaveBookFile},
+    {"CSV", Csv(formats::ExportCsvLayoutFile)}, {"vCard", formats::ExportVCardFile},
+    {"vCard 3.0", formats::ExportVCard3File},   {"LDIF", formats::ExportLdifFile},
+    {"KML", formats::ExportGoogleEarthKmlFile}, {"BatchGeo", formats::ExportBatchGeoCsvFile},
+    {"ZeeMaps", formats::ExportZeeMapsCsvFile}, {"book", formats::SaveBookFile},
 };
 
 const Named kFolderExports[] = {

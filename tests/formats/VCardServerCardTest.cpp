@@ -50,8 +50,7 @@ protected:
             TContactData left, right;
             CopyField(field, a, left);
             CopyField(field, b, right);
-            std::visit([&](auto member) { EXPECT_EQ(left.*member, right.*member) << field.name.data(); },
-                       field.member);
+            std::visit([&](auto member) { EXPECT_EQ(left.*member, right.*member) << field.name.data(); }, field.member);
         }
     }
 
@@ -98,9 +97,10 @@ TEST_F(ServerCard, ReadingReplacesTheServerFieldsAndLeavesTheOthers)
     contact->Keywords.Add(QStringLiteral("kept"));
     contact->GoogleContactID = QStringLiteral("people/c1");
     QString error;
-    ASSERT_TRUE(ReadServerCard(book, Card({"BEGIN:VCARD", "VERSION:3.0", "FN:Ann Lee", "N:Lee;Ann;;;",
-                                           "TEL;TYPE=CELL:+1 555 0101", "END:VCARD"}),
-                               *contact, error));
+    ASSERT_TRUE(ReadServerCard(
+        book,
+        Card({"BEGIN:VCARD", "VERSION:3.0", "FN:Ann Lee", "N:Lee;Ann;;;", "TEL;TYPE=CELL:+1 555 0101", "END:VCARD"}),
+        *contact, error));
     EXPECT_EQ(contact->FirstName, "Ann");
     EXPECT_EQ(contact->PersonalMobilePhone, "+1 555 0101");
     EXPECT_TRUE(contact->WorkPhone.isEmpty());
@@ -116,9 +116,9 @@ TEST_F(ServerCard, ValuesWithoutAFieldStayOutOfTheNotes)
 {
     auto contact = book.NewContactData();
     QString error;
-    ASSERT_TRUE(ReadServerCard(book, Card({"BEGIN:VCARD", "VERSION:3.0", "FN:A", "NOTE:real note",
-                                           "TEL;TYPE=CELL:1", "TEL;TYPE=CELL:2", "TEL;TYPE=CELL:3", "TEL;TYPE=CELL:4",
-                                           "END:VCARD"}),
+    ASSERT_TRUE(ReadServerCard(book,
+                               Card({"BEGIN:VCARD", "VERSION:3.0", "FN:A", "NOTE:real note", "TEL;TYPE=CELL:1",
+                                     "TEL;TYPE=CELL:2", "TEL;TYPE=CELL:3", "TEL;TYPE=CELL:4", "END:VCARD"}),
                                *contact, error));
     EXPECT_EQ(contact->Notes, QStringList{"real note"});
 }
@@ -161,8 +161,7 @@ TEST_F(ServerCard, FindsUidAndGroupKind)
          "urn:uuid:12,34", false},
         {"none", Card({"BEGIN:VCARD", "VERSION:3.0", "FN:A", "END:VCARD"}), {}, false},
         {"4.0 group", Card({"BEGIN:VCARD", "VERSION:4.0", "KIND:group", "UID:g1", "END:VCARD"}), "g1", true},
-        {"Apple group", Card({"BEGIN:VCARD", "VERSION:3.0", "X-ADDRESSBOOKSERVER-KIND:Group", "END:VCARD"}), {},
-         true},
+        {"Apple group", Card({"BEGIN:VCARD", "VERSION:3.0", "X-ADDRESSBOOKSERVER-KIND:Group", "END:VCARD"}), {}, true},
         {"not a card", "UID:abc\r\n", {}, false},
     };
     for (const auto &c : cases) {
@@ -222,17 +221,26 @@ TEST_F(ServerCard, AChangedFieldReplacesOnlyItsOwnProperty)
         std::function<void(TContactData &)> change;
         QList<QByteArray> removed, added;
     } cases[] = {
-        {"work phone", [](TContactData &c) { c.WorkPhone = "+1 555 0199"; },
-         {"TEL;TYPE=WORK,VOICE;X-SERVICE-TYPE=landline:+1 555 0101"}, {"TEL;TYPE=WORK,VOICE:+1 555 0199"}},
-        {"job title", [](TContactData &c) { c.JobTitle = "Director"; }, {"TITLE:Chief Scientist"},
-         {"TITLE:Director"}},
-        {"labelled mobile cleared", [](TContactData &c) { c.PersonalMobilePhone.clear(); },
-         {"item1.TEL;type=CELL;type=VOICE;type=pref:+1 555 0100", "item1.X-ABLabel:_$!<Mobile>!$_"}, {}},
-        {"labelled spouse renamed", [](TContactData &c) { c.SignificantOther = "Jon Doe"; },
-         {"item3.X-ABRELATEDNAMES:John Doe", "item3.X-ABLabel:_$!<Spouse>!$_"}, {"X-SPOUSE:Jon Doe"}},
-        {"birthday added", [](TContactData &c) { c.Birthday = DateToSerial(QDate(1980, 3, 12)); }, {},
+        {"work phone",
+         [](TContactData &c) { c.WorkPhone = "+1 555 0199"; },
+         {"TEL;TYPE=WORK,VOICE;X-SERVICE-TYPE=landline:+1 555 0101"},
+         {"TEL;TYPE=WORK,VOICE:+1 555 0199"}},
+        {"job title", [](TContactData &c) { c.JobTitle = "Director"; }, {"TITLE:Chief Scientist"}, {"TITLE:Director"}},
+        {"labelled mobile cleared",
+         [](TContactData &c) { c.PersonalMobilePhone.clear(); },
+         {"item1.TEL;type=CELL;type=VOICE;type=pref:+1 555 0100", "item1.X-ABLabel:_$!<Mobile>!$_"},
+         {}},
+        {"labelled spouse renamed",
+         [](TContactData &c) { c.SignificantOther = "Jon Doe"; },
+         {"item3.X-ABRELATEDNAMES:John Doe", "item3.X-ABLabel:_$!<Spouse>!$_"},
+         {"X-SPOUSE:Jon Doe"}},
+        {"birthday added",
+         [](TContactData &c) { c.Birthday = DateToSerial(QDate(1980, 3, 12)); },
+         {},
          {"BDAY:1980-03-12"}},
-        {"category added", [](TContactData &c) { c.Categories.Add("Golf"); }, {"CATEGORIES:Work,Friends"},
+        {"category added",
+         [](TContactData &c) { c.Categories.Add("Golf"); },
+         {"CATEGORIES:Work,Friends"},
          {"CATEGORIES:Friends,Golf,Work"}},
     };
     for (const auto &c : cases) {
@@ -302,7 +310,8 @@ TEST_F(ServerCard, RefusesHostileCardsWithinBoundedMemory)
         {"one huge line", [] { return "BEGIN:VCARD\r\nNOTE:" + QByteArray(17 * kMiB, 'x') + "\r\nEND:VCARD\r\n"; }},
         {"no end", [] { return "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:" + QByteArray(15 * kMiB, 'x') + "\r\n"; }},
         {"millions of empty lines", [] { return "BEGIN:VCARD\r\n" + QByteArray(15 * kMiB, '\n') + "END:VCARD\r\n"; }},
-        {"too many properties", [] { return "BEGIN:VCARD\r\n" + QByteArray("TEL:1\r\n").repeated(6000) + "END:VCARD\r\n"; }},
+        {"too many properties",
+         [] { return "BEGIN:VCARD\r\n" + QByteArray("TEL:1\r\n").repeated(6000) + "END:VCARD\r\n"; }},
     };
     for (const auto &c : cases) {
         const QByteArray text = c.make();

@@ -70,9 +70,14 @@ TEST_F(VCard, WritesTheDialectsMultiLineAndSpecialForms)
              c.WorkCountryRegion = "France";
          },
          {"ADR;WORK:;;Main St 1;Paris;;75001;France"}},
-        {"notes", [](TContactData &c) { c.Notes = {"a", "b", "c"}; },
+        {"notes",
+         [](TContactData &c) {
+             c.Notes = {"a", "b", "c"};
+         },
          {"NOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0A=", "b=0D=0A=", "c"}},
-        {"single note", [](TContactData &c) { c.Notes = {"a"}; }, {"NOTE;ENCODING=QUOTED-PRINTABLE:a", "REV:20240506T070809Z"}},
+        {"single note",
+         [](TContactData &c) { c.Notes = {"a"}; },
+         {"NOTE;ENCODING=QUOTED-PRINTABLE:a", "REV:20240506T070809Z"}},
         {"gender and birthday",
          [](TContactData &c) {
              c.Gender = "Female";
@@ -148,9 +153,10 @@ TEST_F(VCard, ReadsTheLinesOfOtherWriters)
     EXPECT_EQ((QStringList{c->LastName, c->FirstName, c->MiddleName, c->Title}),
               (QStringList{"Last", "First", "Mid", "Dr."}));
     EXPECT_EQ(c->Preferred, "Personal");
-    EXPECT_EQ((QStringList{c->HomePOBox, c->HomeStreet, c->HomeCity, c->HomeStateProvince, c->HomePostalCode,
-                           c->HomeCountryRegion}),
-              (QStringList{"box", "Street;ext", "Town", "State", "123", "Country"})); // the extended address is a street line
+    EXPECT_EQ(
+        (QStringList{c->HomePOBox, c->HomeStreet, c->HomeCity, c->HomeStateProvince, c->HomePostalCode,
+                     c->HomeCountryRegion}),
+        (QStringList{"box", "Street;ext", "Town", "State", "123", "Country"})); // the extended address is a street line
     EXPECT_EQ(c->Modified, DateTimeToSerial(clock.NowUtc()));
 }
 
@@ -290,7 +296,8 @@ TEST_F(VCard, Version3CardsAreEscapedFoldedAndCarryEveryField)
                              "ADR;TYPE=HOME,PREF:;;1 Main\\nFlat 2;Cork;;;", "CATEGORIES:Club,Friends\\, close"})
         EXPECT_TRUE(lines.contains(line)) << line;
     const QString unfolded = QString::fromUtf8(bytes).replace("\r\n ", "");
-    EXPECT_TRUE(unfolded.contains("\r\nNOTE:a\\,b\\;c\\\\d\\n\\n" + QString(30, QChar(0x00E9)) + QString(30, u'x') + "\r\n"));
+    EXPECT_TRUE(
+        unfolded.contains("\r\nNOTE:a\\,b\\;c\\\\d\\n\\n" + QString(30, QChar(0x00E9)) + QString(30, u'x') + "\r\n"));
 }
 
 TEST_F(VCard, EveryCarriedFieldSurvivesAVersion3RoundTrip)
@@ -351,8 +358,8 @@ TEST_F(VCard, ImportTakesTheCardUidWhenNoOtherContactHasIt)
     QByteArray text;
     for (const QByteArray &uid : {QByteArray("UID:card-1"), "UID:" + held.toLatin1(), QByteArray("UID:card-1"),
                                   QByteArray(), QByteArray("UID:") + QByteArray(300, 'x'), QByteArray("UID:a\\nb")})
-        text += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\n" + (uid.isEmpty() ? QByteArray() : uid + "\r\n")
-                + "END:VCARD\r\n";
+        text +=
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:x\r\n" + (uid.isEmpty() ? QByteArray() : uid + "\r\n") + "END:VCARD\r\n";
     WriteAll(path, text);
     ASSERT_EQ(book.ImportFromvCardFile(path), 6);
     QSet<QString> uids;
@@ -392,7 +399,8 @@ TEST_F(VCard, FolderImportSkipsNonCardsAndKeepsTheWorkingDirectory)
     const QString folder = dir.filePath("cards");
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteAll(folder + "/a.vcf", "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\n");
-    WriteAll(folder + "/.hidden.vcf", "\xEF\xBB\xBF" "BEGIN:VCARD\r\nN:Hé\r\nEND:VCARD\r\n");
+    WriteAll(folder + "/.hidden.vcf", "\xEF\xBB\xBF"
+                                      "BEGIN:VCARD\r\nN:Hé\r\nEND:VCARD\r\n");
     WriteAll(folder + "/broken.vcf", "not a card");
     WriteAll(folder + "/other.txt", "BEGIN:VCARD\r\nN:X\r\nEND:VCARD\r\n");
     int errors = 0;
@@ -421,11 +429,14 @@ TEST_F(VCard, CardsAfterTextOnTheirStartLineAreRead)
     } cases[] = {
         {"text before the first card", "junk BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\n", {"A"}},
         {"two files joined without a line end",
-         "BEGIN:VCARD\r\nN:A\r\nEND:VCARDBEGIN:VCARD\r\nN:B\r\nEND:VCARD\r\n", {"A", "B"}},
-        {"text after a card ended", "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\n<br>begin:vcard\r\nN:B\r\nEND:VCARD",
+         "BEGIN:VCARD\r\nN:A\r\nEND:VCARDBEGIN:VCARD\r\nN:B\r\nEND:VCARD\r\n",
+         {"A", "B"}},
+        {"text after a card ended",
+         "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\n<br>begin:vcard\r\nN:B\r\nEND:VCARD",
          {"A", "B"}},
         {"inside a card such a line is a value",
-         "BEGIN:VCARD\r\nN:A\r\nNOTE:pasted BEGIN:VCARD\r\nEND:VCARD\r\n", {"A"}},
+         "BEGIN:VCARD\r\nN:A\r\nNOTE:pasted BEGIN:VCARD\r\nEND:VCARD\r\n",
+         {"A"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -456,9 +467,9 @@ TEST_F(VCard, ValuesWithoutAFieldOfTheirOwnGoToTheNotesWithOneWarning)
     WriteAll(path, kCrowdedCard + kCrowdedCard);
     ASSERT_EQ(book.ImportFromvCardFile(path), 2);
     const TContactData &c = *book.ContactDataList().front();
-    EXPECT_EQ(c.Notes, (QStringList{"Met at the fair", "E-mail (home): h2@x.org",
-                                    "Address (home): 4 Beach Rd, Sète, 34200, France", "Telephone: 4",
-                                    "Boat: +33 6 00"}));
+    EXPECT_EQ(c.Notes,
+              (QStringList{"Met at the fair", "E-mail (home): h2@x.org",
+                           "Address (home): 4 Beach Rd, Sète, 34200, France", "Telephone: 4", "Boat: +33 6 00"}));
     EXPECT_EQ((QStringList{c.WorkEmail, c.PersonalEmail, c.OtherEmail, c.OtherStreet, c.OtherPhone, c.HomePhone,
                            c.WorkPhone}),
               (QStringList{"w@x.org", "h@x.org", "o@x.org", "3 Other St", "1", "2", "3"}));
@@ -546,8 +557,8 @@ TEST_F(VCard, FolderExportsThatFailSayItOnce)
         for (const char *suffix : {".vcf", ".ldif"})
             ASSERT_TRUE(QDir().mkpath(folder + "/" + name + suffix)); // a folder where each file would go
     using Export = int (TQorContacts::*)(const QString &);
-    for (Export folderExport : {&TQorContacts::ExportTovCardFolder, &TQorContacts::ExportTovCard3Folder,
-                                &TQorContacts::ExportToLDIFFolder}) {
+    for (Export folderExport :
+         {&TQorContacts::ExportTovCardFolder, &TQorContacts::ExportTovCard3Folder, &TQorContacts::ExportToLDIFFolder}) {
         prompts.errors.clear();
         EXPECT_EQ((book.*folderExport)(folder), 0);
         ASSERT_EQ(prompts.errors.size(), 1);
@@ -575,7 +586,8 @@ TEST_F(VCard, LargeFileKeepsTheOrderOfItsCards)
         if (i % 1499 == 0)
             text += "BEGIN:VCARD\r\n\r\nEND:VCARD\r\n";
         const QString name = QStringLiteral("Name%1").arg(i);
-        text += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + name.toUtf8() + ";;;;\r\nNOTE:a\\nb\r\nCATEGORIES:x,y\r\nEND:VCARD\r\n";
+        text += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + name.toUtf8()
+                + ";;;;\r\nNOTE:a\\nb\r\nCATEGORIES:x,y\r\nEND:VCARD\r\n";
         expected.append(name);
     }
     const QString path = dir.filePath("large.vcf");

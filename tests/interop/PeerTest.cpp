@@ -37,8 +37,8 @@ QString RunPython(const QString &script, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-#define REQUIRE_PEER(module)                                                                                       \
-    if (!HasModule(module))                                                                                        \
+#define REQUIRE_PEER(module)                                                                                           \
+    if (!HasModule(module))                                                                                            \
         GTEST_SKIP() << "peer missing: python3 module " module " (install it with scripts/install-deps.sh)";
 
 class Peers : public ::testing::Test
@@ -78,7 +78,8 @@ print(a.value.street, a.value.city, a.value.code, a.value.country, sep='|')
 print(*sorted(t.value for t in c.tel_list), sep='|')
 print(*sorted(e.value for e in c.email_list), sep='|')
 print(c.note.value)
-)", {path});
+)",
+                                  {path});
     EXPECT_EQ(out.split('\n'), (QStringList{"Élan|Zoë", "1 Rue Haute|Lyon|69001|France", "+33 4 1|+33 4 2",
                                             "p@x.fr|z@x.fr", "call: soon"}));
 }
@@ -97,7 +98,8 @@ a = c.add('adr'); a.value = vobject.vcard.Address(street='5 Rue', city='Québec'
 e = c.add('email'); e.value = 'e@x.ca'; e.type_param = 'INTERNET'
 c.add('note').value = 'hello'
 open(sys.argv[1], 'w', encoding='utf-8').write(c.serialize())
-)", {path});
+)",
+              {path});
     ASSERT_EQ(book.ImportFromvCardFile(path), 1);
     const TContactData &c = *book.ContactDataList().back();
     EXPECT_EQ(c.LastName, "Roy");
@@ -124,7 +126,8 @@ dn, e = p.all_records[0]
 print(len(p.all_records), dn, sep='|')
 print(e['sn'][0].decode(), e['company'][0].decode(), e['mozillaHomeStreet2'][0].decode(), sep='|')
 print(e['description'][0].decode())
-)", {path});
+)",
+                                  {path});
     EXPECT_EQ(out.split('\n'), (QStringList{"2|cn=Zoë Élan,mail=z@x.fr", "Élan|Smith, Jones|Flat 3", "call: soon"}));
 }
 
@@ -157,7 +160,8 @@ print(len(rows) - 1, all(len(r) == len(header) for r in rows))
 for r in rows[1:]:
     d = dict(zip(header, r))
     print(d[sys.argv[2]], d[sys.argv[3]].replace('\r\n', '|'), sep='#')
-)", {path, c.firstName, c.notes});
+)",
+                                      {path, c.firstName, c.notes});
         EXPECT_EQ(out.split('\n'), (QStringList{"2 True", "Zoë#call: soon", "Al \"Big\"#one, two|three"})) << c.name;
     }
 }
@@ -195,18 +199,18 @@ print(*sorted(','.join(t.params['TYPE']) + '=' + t.value for t in c.tel_list), s
 print(*sorted(','.join(e.params['TYPE']) + '=' + e.value for e in c.email_list), sep='|')
 print(c.url.value, c.bday.value, '/'.join(c.categories.value), sep='|')
 print(c.note.value.replace('\n', '/'))
-)", {path});
-    EXPECT_EQ(out.split('\n'),
-              (QStringList{
-                  "Dr.|Zoë|K.|Élan|Jr.|Zoë K. Élan|Zo",
-                  "Smith, Jones; Co|R&D|Boss|Lead",
-                  "['HOME', 'PREF']|2 Home|Nice|PACA|06000|France",
-                  "['WORK']|1 Rue Haute/Bât B|Lyon||69001|France",
-                  "CELL=+33 6 1|HOME,VOICE=+33 4 2|WORK,FAX=+33 4 9|WORK,VOICE=+33 4 1",
-                  "INTERNET,HOME,PREF=p@x.fr|INTERNET,WORK=z@x.fr",
-                  "https://x.fr/a?b=1,2|1975-04-23|Friends, close/VIP",
-                  "call: soon, maybe; later/Second line \\ backslash",
-              }));
+)",
+                                  {path});
+    EXPECT_EQ(out.split('\n'), (QStringList{
+                                   "Dr.|Zoë|K.|Élan|Jr.|Zoë K. Élan|Zo",
+                                   "Smith, Jones; Co|R&D|Boss|Lead",
+                                   "['HOME', 'PREF']|2 Home|Nice|PACA|06000|France",
+                                   "['WORK']|1 Rue Haute/Bât B|Lyon||69001|France",
+                                   "CELL=+33 6 1|HOME,VOICE=+33 4 2|WORK,FAX=+33 4 9|WORK,VOICE=+33 4 1",
+                                   "INTERNET,HOME,PREF=p@x.fr|INTERNET,WORK=z@x.fr",
+                                   "https://x.fr/a?b=1,2|1975-04-23|Friends, close/VIP",
+                                   "call: soon, maybe; later/Second line \\ backslash",
+                               }));
 }
 
 TEST_F(Peers, PythonLdapReadsOurLdifFieldForField)
@@ -224,7 +228,8 @@ print(dn)
 for name in sorted(e, key=str.lower):
     if name != 'objectclass':
         print(name, *(v.decode().replace('\n', '/') for v in e[name]), sep='=')
-)", {path});
+)",
+                                  {path});
     EXPECT_EQ(out.split('\n'), (QStringList{
                                    "cn=Zoë Élan,mail=p@x.fr",
                                    "birthday=23",
@@ -265,8 +270,8 @@ for name in sorted(e, key=str.lower):
 QString KContactsPeer()
 {
     const QString named = qEnvironmentVariable("CARDOLIN_KCONTACTS_PEER");
-    const QString path = named.isEmpty() ? QStringLiteral(CARDOLIN_FIXTURES "/../../build-peers/kcontacts_fixtures")
-                                         : named;
+    const QString path =
+        named.isEmpty() ? QStringLiteral(CARDOLIN_FIXTURES "/../../build-peers/kcontacts_fixtures") : named;
     return QFileInfo(path).isExecutable() ? path : QString();
 }
 
@@ -305,8 +310,8 @@ TEST_F(Peers, KContactsReadsOurVersion3CardAndLdif)
     EXPECT_EQ(fromLdif[2], "Smith, Jones; Co|R&D|Boss");
     EXPECT_EQ(fromLdif[3], "Fax=+33 4 9|Home=+33 4 2|Mobile=+33 6 1|Work=+33 4 1");
     EXPECT_EQ(fromLdif[4], "p@x.fr|z@x.fr");
-    EXPECT_EQ(fromLdif.mid(5, 2), (QStringList{"Home=2 Home|Nice|PACA|06000|France",
-                                               "Work=1 Rue Haute/Bât B|Lyon||69001|France"}));
+    EXPECT_EQ(fromLdif.mid(5, 2),
+              (QStringList{"Home=2 Home|Nice|PACA|06000|France", "Work=1 Rue Haute/Bât B|Lyon||69001|France"}));
     EXPECT_EQ(fromLdif.last(), "call: soon, maybe; later/Second line \\ backslash");
 }
 
@@ -322,7 +327,8 @@ root = ET.parse(sys.argv[1]).getroot()
 ns = '{http://www.opengis.net/kml/2.2}'
 print(root.tag == ns + 'kml', len(root.findall(f'{ns}Document/{ns}Style')),
       root.find(f'{ns}Document/{ns}Placemark/{ns}Point/{ns}coordinates').text)
-)", {path});
+)",
+                                  {path});
     EXPECT_EQ(out, "True 3 4.8,45.7,0");
 }
 

@@ -46,8 +46,7 @@ TEST_F(Geocoding, SuccessTakesTheLastResultAndSendsTheEncodedAddress)
 {
     EXPECT_EQ(book.GetCoordinatesUsingGoogleGeocodingAPI("Champ-de-Mars, Paris é"), "2.2945,48.8583,0");
     ASSERT_EQ(server.requestLines.size(), 1);
-    EXPECT_EQ(server.requestLines[0],
-              "GET /maps/api/geocode/xml?address=Champ+de+Mars%2C+Paris+e&key=k%26y HTTP/1.1");
+    EXPECT_EQ(server.requestLines[0], "GET /maps/api/geocode/xml?address=Champ+de+Mars%2C+Paris+e&key=k%26y HTTP/1.1");
     EXPECT_TRUE(server.requests[0].contains("Accept: application/xml"));
     EXPECT_TRUE(prompts.errors.isEmpty());
     EXPECT_TRUE(prompts.warnings.isEmpty());
@@ -63,17 +62,27 @@ TEST_F(Geocoding, FailuresGiveNoCoordinatesAndTheRightMessage)
         QStringList errors, warnings;
     } cases[] = {
         {"no result", 200, "<GeocodeResponse><status>ZERO_RESULTS</status></GeocodeResponse>", {}, {}},
-        {"quota", 200, "<GeocodeResponse><status>OVER_QUERY_LIMIT</status></GeocodeResponse>", {},
+        {"quota",
+         200,
+         "<GeocodeResponse><status>OVER_QUERY_LIMIT</status></GeocodeResponse>",
+         {},
          {"Daily request quota for Google Geocoding API has been exceeded."}},
         {"server error", 500, "<x/>", {"An error occurred while accessing Google Geocoding API."}, {}},
-        {"malformed", 200, "<GeocodeResponse><status>OK</status><result>",
-         {"An error occurred while processing XML data returned by Google Geocoding API."}, {}},
-        {"entities", 200,
+        {"malformed",
+         200,
+         "<GeocodeResponse><status>OK</status><result>",
+         {"An error occurred while processing XML data returned by Google Geocoding API."},
+         {}},
+        {"entities",
+         200,
          "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r><status>&x;</status></r>",
-         {"An error occurred while processing XML data returned by Google Geocoding API."}, {}},
-        {"refused key", 200,
+         {"An error occurred while processing XML data returned by Google Geocoding API."},
+         {}},
+        {"refused key",
+         200,
          "<GeocodeResponse><status>REQUEST_DENIED</status><error_message>bad key</error_message></GeocodeResponse>",
-         {"Google Geocoding API refused the request: bad key"}, {}},
+         {"Google Geocoding API refused the request: bad key"},
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +170,8 @@ TEST_F(Geocoding, KmlExportStopsAskingOnceTheKeyIsRefused)
         c->FirstName = QString("P%1").arg(i), c->HomeCity = "Oslo";
     }
     const QString path = QDir::temp().filePath("cardolin-refused-key-test.kml");
-    server.body = "<GeocodeResponse><status>REQUEST_DENIED</status><error_message>bad key</error_message></GeocodeResponse>";
+    server.body =
+        "<GeocodeResponse><status>REQUEST_DENIED</status><error_message>bad key</error_message></GeocodeResponse>";
     EXPECT_EQ(book.ExportToGoogleEarthKMLFile(path), 0);
     EXPECT_EQ(prompts.errors, QStringList{"Google Geocoding API refused the request: bad key"});
     EXPECT_EQ(server.requestLines.size(), 1);

@@ -107,7 +107,8 @@ TEST_F(Authorization, BrowserAnswerWithTheRightStateFillsTheBoxAndTheExchangePro
     const QUrlQuery &exchange = google.tokenForms[0];
     EXPECT_EQ(exchange.queryItems(QUrl::FullyDecoded).value(0).first, "code");
     EXPECT_EQ(exchange.queryItemValue("grant_type"), "authorization_code");
-    EXPECT_EQ(exchange.queryItemValue("redirect_uri", QUrl::FullyDecoded), sent.queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    EXPECT_EQ(exchange.queryItemValue("redirect_uri", QUrl::FullyDecoded),
+              sent.queryItemValue("redirect_uri", QUrl::FullyDecoded));
     EXPECT_TRUE(sent.queryItemValue("redirect_uri", QUrl::FullyDecoded).startsWith("http://127.0.0.1:"));
     EXPECT_EQ(book.GoogleRefreshToken(), google.refreshToken);
     EXPECT_TRUE(book.IsConnectedToGoogleContactsService());

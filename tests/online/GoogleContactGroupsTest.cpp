@@ -32,8 +32,10 @@ TEST_F(Groups, FreshListKnowsNoResourceNamesAndReadsNothing)
 
 TEST_F(Groups, WriteCreatesMissingCategoriesAndDeletesStrayGroupsExceptProtectedOnes)
 {
-    google.groups = {{"My Contacts", "contactGroups/myContacts"}, {"Bowling", "contactGroups/bowling"},
-                     {"Blocked", "contactGroups/blocked"},         {"All Contacts", "contactGroups/all"},
+    google.groups = {{"My Contacts", "contactGroups/myContacts"},
+                     {"Bowling", "contactGroups/bowling"},
+                     {"Blocked", "contactGroups/blocked"},
+                     {"All Contacts", "contactGroups/all"},
                      {"golf", "contactGroups/golf"}};
     book.SetCategories({"Contacts", "Family", "Starred in Android", "Golf", "Chess \"club\""});
     Connect();
@@ -85,7 +87,8 @@ TEST_F(Groups, RefusedReadKeepsTheListAndStopsCreation)
     google.accessToken = "changed";
     EXPECT_EQ(book.ReadGoogleContactGroupsFromGoogleContactsService(), 1);
     EXPECT_FALSE(book.GoogleContactGroupsAvailability());
-    EXPECT_EQ(prompts.errors, QStringList{"An error occurred while reading contact groups from Google Contacts Service."});
+    EXPECT_EQ(prompts.errors,
+              QStringList{"An error occurred while reading contact groups from Google Contacts Service."});
     google.accessToken = "access-1";
     book.WriteGoogleContactGroupsToGoogleContactsService();
     EXPECT_EQ(google.CountRequests("POST /v1/contactGroups"), 0);

@@ -119,7 +119,8 @@ TEST_F(Reading, FieldTableFillsTheContact)
     EXPECT_EQ(c.Nickname, "Annie");
     EXPECT_EQ(c.Gender, "Female");
     // A type of its own takes the first free field of its kind.
-    EXPECT_EQ(QStringList({c.WorkEmail, c.PersonalEmail, c.OtherEmail}), QStringList({"w@x.org", "h@x.org", "c@x.org"}));
+    EXPECT_EQ(QStringList({c.WorkEmail, c.PersonalEmail, c.OtherEmail}),
+              QStringList({"w@x.org", "h@x.org", "c@x.org"}));
     EXPECT_EQ(QStringList({c.WorkWebsite, c.OtherWebsite}), QStringList({"w.org", "o.org"}));
     EXPECT_EQ(c.Notes, QStringList({"one", "", "three"}));
     EXPECT_EQ(QStringList({c.Company, c.Department, c.JobTitle, c.Role}),
@@ -132,8 +133,8 @@ TEST_F(Reading, FieldTableFillsTheContact)
     EXPECT_EQ(c.OtherPhone, "5");
     EXPECT_EQ(c.HomePhone, "3");
     EXPECT_EQ(c.Preferred, "Other"); // the primary phone comes after the primary e-mail
-    EXPECT_EQ(QStringList({c.WorkStreet, c.WorkPOBox, c.WorkCity, c.WorkStateProvince, c.WorkPostalCode,
-                           c.WorkCountryRegion}),
+    EXPECT_EQ(QStringList(
+                  {c.WorkStreet, c.WorkPOBox, c.WorkCity, c.WorkStateProvince, c.WorkPostalCode, c.WorkCountryRegion}),
               QStringList({"1 Rue", "BP 2", "Lyon", "ARA", "69001", "France"}));
     EXPECT_EQ(c.Sensitivity, "Private");
     EXPECT_EQ(c.Priority, "High");
@@ -166,7 +167,8 @@ TEST_F(Reading, UntypedValuesTakeFreeFieldsAndTheRestIsKeptForTheUpdate)
     Connect();
     ASSERT_EQ(book.ImportFromGoogleContactsService(), 2);
     const TContactData &c = *book.ContactDataList().front();
-    EXPECT_EQ(QStringList({c.WorkEmail, c.PersonalEmail, c.OtherEmail}), QStringList({"w@x.org", "a@x.org", "s@x.org"}));
+    EXPECT_EQ(QStringList({c.WorkEmail, c.PersonalEmail, c.OtherEmail}),
+              QStringList({"w@x.org", "a@x.org", "s@x.org"}));
     EXPECT_EQ(QStringList({c.OtherPhone, c.HomePhone, c.WorkPhone, c.PersonalMobilePhone}),
               QStringList({"1", "3", "2", "6"}));
     EXPECT_EQ(c.WorkWebsite, "blog.org");
@@ -180,7 +182,8 @@ TEST_F(Reading, UntypedValuesTakeFreeFieldsAndTheRestIsKeptForTheUpdate)
     EXPECT_EQ(kept.value("emailAddresses"), QJsonDocument::fromJson(R"([{"value": "c@x.org"}])").array());
     EXPECT_EQ(kept.value("phoneNumbers"),
               QJsonDocument::fromJson(R"([{"value": "4", "type": "Boat"}, {"value": "5", "type": "mobile"}])").array());
-    EXPECT_EQ(kept.value("nicknames"), QJsonDocument::fromJson(R"([{"value": "Smith", "type": "MAIDEN_NAME"}])").array());
+    EXPECT_EQ(kept.value("nicknames"),
+              QJsonDocument::fromJson(R"([{"value": "Smith", "type": "MAIDEN_NAME"}])").array());
     EXPECT_EQ(kept.value("relations").toArray().size(), 1);
     EXPECT_EQ(kept.value("events").toArray().size(), 1);
     EXPECT_FALSE(kept.contains("urls"));
@@ -238,8 +241,11 @@ TEST(CapitalizeWords, AfterSpacesHyphensAndOpenersThatFollowASpace)
     {
         const char *text, *expected;
     } cases[] = {
-        {"normal", "Normal"}, {"o'neil-smith", "O'neil-Smith"}, {"a (b \"c", "A (B \"C"},
-        {"x(y\"z", "X(y\"z"}, {"", ""},
+        {"normal", "Normal"},
+        {"o'neil-smith", "O'neil-Smith"},
+        {"a (b \"c", "A (B \"C"},
+        {"x(y\"z", "X(y\"z"},
+        {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(cardolin::CapitalizeWords(c.text), c.expected) << c.text;

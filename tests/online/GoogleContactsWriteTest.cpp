@@ -45,18 +45,18 @@ TEST(PersonBody, EveryMemberInOrderAsValidJson)
 {
     TContactData c;
     FillEveryField(c);
-    const QString body = BuildPersonBody(c, {"Contacts=contactGroups/my", "Golf=contactGroups/golf",
-                                             "Family=contactGroups/family"});
+    const QString body =
+        BuildPersonBody(c, {"Contacts=contactGroups/my", "Golf=contactGroups/golf", "Family=contactGroups/family"});
     const QJsonObject person = Parsed(body);
 
     QStringList order;
     static const QRegularExpression topMember("^\"(\\w+)\":", QRegularExpression::MultilineOption);
     for (auto it = topMember.globalMatch(body); it.hasNext();)
         order << it.next().captured(1);
-    EXPECT_EQ(order, (QStringList{"resourceName", "etag", "locales", "names", "nicknames", "genders", "biographies",
-                                  "organizations", "occupations", "relations", "miscKeywords", "memberships",
-                                  "birthdays", "events", "emailAddresses", "urls", "imClients", "phoneNumbers",
-                                  "addresses"}));
+    EXPECT_EQ(order,
+              (QStringList{"resourceName", "etag", "locales", "names", "nicknames", "genders", "biographies",
+                           "organizations", "occupations", "relations", "miscKeywords", "memberships", "birthdays",
+                           "events", "emailAddresses", "urls", "imClients", "phoneNumbers", "addresses"}));
 
     EXPECT_EQ(person["names"][0]["familyName"].toString(), c.LastName);
     EXPECT_EQ(person["biographies"][0]["value"].toString(), c.Notes.join('\n'));
@@ -141,8 +141,9 @@ TEST_F(Writing, RateLimitedUploadWaitsAndGoesOn)
     EXPECT_EQ(google.people.size(), 4);
     EXPECT_EQ(book.ContactDataList()[2]->Synced, 0);
     EXPECT_EQ(book.ContactDataList()[3]->GoogleContactID, "people/c3");
-    EXPECT_EQ(prompts.errors, QStringList{"Error(s) occurred while creating/reading/updating contact(s) in Google "
-                                          "Contacts Service:\n1 create error(s)\n0 read error(s)\n0 update error(s)\n"});
+    EXPECT_EQ(prompts.errors,
+              QStringList{"Error(s) occurred while creating/reading/updating contact(s) in Google "
+                          "Contacts Service:\n1 create error(s)\n0 read error(s)\n0 update error(s)\n"});
 }
 
 TEST_F(Writing, RefusedUploadStopsTheLoop)

@@ -1,6 +1,6 @@
 #include "online/GoogleSync.h"
-#include "online/StoredGoogleAccounts.h"
 #include "online/GoogleFixture.h"
+#include "online/StoredGoogleAccounts.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/RegistryStore.h"
 #include "support/SettingsTable.h"
@@ -35,11 +35,11 @@ struct GoogleSyncTest : GoogleFixture
 
     void AddPerson(const QString &first, const QString &last, const QString &updated = "2030-01-01T00:00:00Z")
     {
-        google.people.append(QJsonObject{
-            {"resourceName", QString("people/c%1").arg(google.people.size() + 1)},
-            {"etag", "e1"},
-            {"names", QJsonArray{QJsonObject{{"givenName", first}, {"familyName", last}}}},
-            {"metadata", QJsonObject{{"sources", QJsonArray{QJsonObject{{"updateTime", updated}}}}}}});
+        google.people.append(
+            QJsonObject{{"resourceName", QString("people/c%1").arg(google.people.size() + 1)},
+                        {"etag", "e1"},
+                        {"names", QJsonArray{QJsonObject{{"givenName", first}, {"familyName", last}}}},
+                        {"metadata", QJsonObject{{"sources", QJsonArray{QJsonObject{{"updateTime", updated}}}}}}});
     }
     // A book contact; synced ones carry no change since their last run.
     TContactData *AddContact(const QString &first, const QString &last, bool synced = false)
@@ -78,7 +78,8 @@ TEST_F(GoogleSyncTest, FillsAnEmptyBookFromTheAccount)
     ASSERT_EQ(book.ContactDataList().size(), 40u);
     EXPECT_EQ(book.ContactDataList()[0]->GoogleContactID, "people/c1");
     EXPECT_EQ(google.uploadCount, 0);
-    EXPECT_TRUE(log.size() == 1 && log[0].startsWith("40 contacts have been synced in ")) << log.join('|').toStdString();
+    EXPECT_TRUE(log.size() == 1 && log[0].startsWith("40 contacts have been synced in "))
+        << log.join('|').toStdString();
     EXPECT_TRUE(cloud.ContactDataList().empty());
     EXPECT_EQ(ReadGoogleRefreshToken(registry, kAccount), google.refreshToken);
 }
@@ -129,7 +130,8 @@ TEST_F(GoogleSyncTest, EchoDeletesAccountOnlyContactsOnlyWhenConfirmed)
         TGoogleSync sync = Sync(saEcho);
         ASSERT_TRUE(sync.Run(kAccount));
         ASSERT_EQ(prompts.questions.size(), 1);
-        EXPECT_TRUE(prompts.questions[0].startsWith("3 contact(s) of the Google account")) << prompts.questions[0].toStdString();
+        EXPECT_TRUE(prompts.questions[0].startsWith("3 contact(s) of the Google account"))
+            << prompts.questions[0].toStdString();
         EXPECT_EQ(sync.Counters().CloudDeleted, answer ? 3 : 0);
         EXPECT_EQ(google.people.size(), answer ? 2 : 5);
         EXPECT_EQ(book.ContactDataList().size(), 2u);
@@ -257,7 +259,8 @@ struct UntypedValues : GoogleSyncTest
     {
         ASSERT_EQ(google.people.size(), 10);
         for (int i = 1; i < 10; ++i)
-            EXPECT_TRUE(Values(google.people[i], "emailAddresses").join(' ').contains(QString("p%1@example.com").arg(i)))
+            EXPECT_TRUE(
+                Values(google.people[i], "emailAddresses").join(' ').contains(QString("p%1@example.com").arg(i)))
                 << i << ": " << Values(google.people[i], "emailAddresses").join(' ').toStdString();
         const QStringList first = Values(google.people[0], "emailAddresses");
         EXPECT_EQ(first.size(), 4) << first.join(' ').toStdString();
@@ -379,10 +382,11 @@ TEST_F(GoogleSyncTest, StopsAtOnceWithoutTheClientID)
 TEST(DurationTextTest, NamesTheLargestWholeUnit)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {0, "0 millisecond"},         {1, "1 millisecond(s)"},      {1000, "1000 millisecond(s)"},
-        {1001, "1 second(s)"},        {5000, "5 second(s)"},        {60000, "60 second(s)"},
-        {60001, "1 minute(s)"},       {3600001, "1 hour(s)"},       {86400000, "24 hour(s)"},
-        {86400001, "Too many milliseconds to display."},
+        {0, "0 millisecond"},          {1, "1 millisecond(s)"},
+        {1000, "1000 millisecond(s)"}, {1001, "1 second(s)"},
+        {5000, "5 second(s)"},         {60000, "60 second(s)"},
+        {60001, "1 minute(s)"},        {3600001, "1 hour(s)"},
+        {86400000, "24 hour(s)"},      {86400001, "Too many milliseconds to display."},
     };
     for (const auto &[ms, text] : cases)
         EXPECT_EQ(DurationText(ms), QString(text)) << ms;

@@ -1,5 +1,5 @@
-#include "contacts/QorContacts.h"
 #include "online/LocationText.h"
+#include "contacts/QorContacts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,16 @@ TEST(LocationText, AddressTextAndEncoding)
     EXPECT_EQ(BuildLocationAddressText(c, ltAll), "");
     EXPECT_EQ(CleanStreetText("c/o Smith;Building 4;1 Main St"), "1 Main St");
 
-    const struct { const char *city, *state, *zip, *line; } cities[] = {
-        {"Boston", "MA", "02101", "Boston, MA 02101"}, {"", "MA", "", "MA"}, {"Paris", "", "75001", "75001 Paris"},
-        {"", "", "75001", "75001"}, {"Oslo", "", "", "Oslo"}, {"", "", "", ""},
+    const struct
+    {
+        const char *city, *state, *zip, *line;
+    } cities[] = {
+        {"Boston", "MA", "02101", "Boston, MA 02101"},
+        {"", "MA", "", "MA"},
+        {"Paris", "", "75001", "75001 Paris"},
+        {"", "", "75001", "75001"},
+        {"Oslo", "", "", "Oslo"},
+        {"", "", "", ""},
     };
     for (const auto &t : cities)
         EXPECT_EQ(FormatCityLine(t.city, t.state, t.zip), t.line) << t.line;

@@ -1,5 +1,5 @@
-#include "online/MapLinks.h"
 #include "online/NoteLinks.h"
+#include "online/MapLinks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "contacts/ReferenceTables.h"
 #include "online/PostalAddressText.h"
+#include "contacts/ReferenceTables.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,16 @@ TEST(AnalysePostalAddress, SpreadsLinesOverTheFields)
         {"us address with state code",
          {"1 Main Street", "Springfield, IL 62701", "United States"},
          {"1 Main Street", "", "Springfield", "62701", "IL", "United States"}},
-        {"city followed by digits", {"12 rue de la Paix", "Paris 75002"}, {"12 rue de la Paix", "", "Paris", "75002", "", ""}},
+        {"city followed by digits",
+         {"12 rue de la Paix", "Paris 75002"},
+         {"12 rue de la Paix", "", "Paris", "75002", "", ""}},
         {"postal code first goes to the street",
          {"12 rue de la Paix", "75002 Paris"},
          {"12 rue de la Paix;75002 Paris", "", "", "", "", ""}},
         {"state spelled out", {"Springfield, Illinois 62701"}, {"", "", "Springfield", "62701", "Illinois", ""}},
-        {"street keyword wins over the state", {"Sunset Park, CA 90001"}, {"Sunset Park, CA 90001", "", "", "", "", ""}},
+        {"street keyword wins over the state",
+         {"Sunset Park, CA 90001"},
+         {"Sunset Park, CA 90001", "", "", "", "", ""}},
         {"po box", {"P.O. Box 12", "Boston, MA"}, {"", "P.O. Box 12", "Boston", "", "MA", ""}},
         {"only A to Z are lowered", {"ALLÉE DES ROSES"}, {"ALLÉE DES ROSES", "", "", "", "", ""}},
         {"unknown lines join the street", {"Building A", "Floor B"}, {"Building A;Floor B", "", "", "", "", ""}},

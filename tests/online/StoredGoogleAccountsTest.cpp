@@ -1,5 +1,5 @@
-#include "online/AccountEncryption.h"
 #include "online/StoredGoogleAccounts.h"
+#include "online/AccountEncryption.h"
 #include "platform/SecretStore.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/RegistryStore.h"
@@ -18,8 +18,8 @@ TEST(AccountEncryptionTest, EncryptsDeterministicallyAndRoundTrips)
     const QString phrase = kGoogleAccountPassPhrase;
     EXPECT_EQ(DCPEncryptString(QString(), phrase), QString());
     EXPECT_EQ(DCPDecryptString(QString(), phrase), QString());
-    for (const QString &text : {QStringLiteral("x"), QStringLiteral("1//0gRefreshToken-abc_DEF"),
-                                QStringLiteral("Zoë ☃ 𝄞 \u0000 end")}) {
+    for (const QString &text :
+         {QStringLiteral("x"), QStringLiteral("1//0gRefreshToken-abc_DEF"), QStringLiteral("Zoë ☃ 𝄞 \u0000 end")}) {
         const QString cipher = DCPEncryptString(text, phrase);
         EXPECT_EQ(DCPDecryptString(cipher, phrase), text);
         EXPECT_EQ(DCPEncryptString(text, phrase), cipher);
@@ -47,8 +47,10 @@ TEST(AccountEncryptionTest, ReadsDamagedValuesWithoutFailing)
 // tokens stay readable only while this holds.
 TEST(AccountEncryptionTest, MatchesAKnownAnswer)
 {
-    EXPECT_EQ(DCPEncryptString(QStringLiteral("refresh"), QStringLiteral("pass")), QStringLiteral("CcGKljsa8KjuFZpGEHk="));
-    EXPECT_EQ(DCPDecryptString(QStringLiteral("CcGKljsa8KjuFZpGEHk="), QStringLiteral("pass")), QStringLiteral("refresh"));
+    EXPECT_EQ(DCPEncryptString(QStringLiteral("refresh"), QStringLiteral("pass")),
+              QStringLiteral("CcGKljsa8KjuFZpGEHk="));
+    EXPECT_EQ(DCPDecryptString(QStringLiteral("CcGKljsa8KjuFZpGEHk="), QStringLiteral("pass")),
+              QStringLiteral("refresh"));
 }
 
 struct StoredAccountsTest : ::testing::Test
@@ -57,12 +59,16 @@ struct StoredAccountsTest : ::testing::Test
     TQorRegistryEnhanced registry{store};
     StoredAccountsTest() { registry.SetKey(QString(kProgramSettingsKey)); }
 
-    QString Raw(const QString &path) const { return registry.GetValueDefault(path, QStringLiteral("<absent>")).toString(); }
+    QString Raw(const QString &path) const
+    {
+        return registry.GetValueDefault(path, QStringLiteral("<absent>")).toString();
+    }
 };
 
 TEST_F(StoredAccountsTest, StoresSecretsEncryptedAndReplacesTheWholeList)
 {
-    SaveGoogleAccounts(registry, {{"ann@example.com", "geo-1", "tok-1"}, {"bob@example.com", "", ""}}, "bob@example.com");
+    SaveGoogleAccounts(registry, {{"ann@example.com", "geo-1", "tok-1"}, {"bob@example.com", "", ""}},
+                       "bob@example.com");
     EXPECT_EQ(StoredGoogleAccountNames(registry), QStringList({"ann@example.com", "bob@example.com"}));
     const QString raw = Raw("Google Accounts\\ann@example.com\\GoogleRefreshToken");
     EXPECT_NE(raw, "tok-1");
@@ -83,7 +89,8 @@ TEST_F(StoredAccountsTest, StoresSecretsEncryptedAndReplacesTheWholeList)
 
 TEST_F(StoredAccountsTest, LoadsTheListAndItsDefault)
 {
-    SaveGoogleAccounts(registry, {{"ann@example.com", "geo-a", ""}, {"bob@example.com", "geo-b", "t"}}, "bob@example.com");
+    SaveGoogleAccounts(registry, {{"ann@example.com", "geo-a", ""}, {"bob@example.com", "geo-b", "t"}},
+                       "bob@example.com");
     TGoogleAccountChoice choice = LoadGoogleAccounts(registry);
     EXPECT_EQ(choice.Accounts, QStringList({"ann@example.com", "bob@example.com"}));
     EXPECT_EQ(choice.Selected, "bob@example.com");
@@ -149,9 +156,11 @@ struct KeyringAccountsTest : StoredAccountsTest
 
 TEST_F(KeyringAccountsTest, KeepsSecretsInTheKeyringAndOnlyEmptyValuesInTheFile)
 {
-    SaveGoogleAccounts(registry, {{"ann@example.com", "geo-1", "tok-1"}, {"bob@example.com", "", ""}}, "ann@example.com");
-    EXPECT_EQ(keyring.entries, (std::map<QString, QString>{{"Google Accounts\\ann@example.com\\GoogleGeocodingKey", "geo-1"},
-                                                           {"Google Accounts\\ann@example.com\\GoogleRefreshToken", "tok-1"}}));
+    SaveGoogleAccounts(registry, {{"ann@example.com", "geo-1", "tok-1"}, {"bob@example.com", "", ""}},
+                       "ann@example.com");
+    EXPECT_EQ(keyring.entries,
+              (std::map<QString, QString>{{"Google Accounts\\ann@example.com\\GoogleGeocodingKey", "geo-1"},
+                                          {"Google Accounts\\ann@example.com\\GoogleRefreshToken", "tok-1"}}));
     EXPECT_EQ(Raw("Google Accounts\\ann@example.com\\GoogleRefreshToken"), QString());
     EXPECT_EQ(Raw("Google Accounts\\ann@example.com\\GoogleGeocodingKey"), QString());
     EXPECT_EQ(StoredGoogleAccountNames(registry), QStringList({"ann@example.com", "bob@example.com"}));
@@ -170,7 +179,8 @@ TEST_F(KeyringAccountsTest, MovesOldFileSecretsIntoTheKeyringAndTrustsTheNewerFi
     // Written by an earlier version, or while no keyring answered.
     keyring.answering = false;
     SaveGoogleAccounts(registry, {{"ann@example.com", "geo-old", "tok-file"}}, "ann@example.com");
-    EXPECT_EQ(Raw("Google Accounts\\ann@example.com\\GoogleRefreshToken"), DCPEncryptString("tok-file", kGoogleAccountPassPhrase));
+    EXPECT_EQ(Raw("Google Accounts\\ann@example.com\\GoogleRefreshToken"),
+              DCPEncryptString("tok-file", kGoogleAccountPassPhrase));
     EXPECT_EQ(ReadGoogleRefreshToken(registry, "ann@example.com"), "tok-file");
 
     // The keyring still holds an older token: the file's value is the newer one.

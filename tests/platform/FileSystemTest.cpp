@@ -1,8 +1,8 @@
+#include "platform/FileSystem.h"
 #include "fakes/ChildMemory.h"
 #include "fakes/CoreApplication.h"
 #include "fakes/Files.h"
 #include "platform/FileLock.h"
-#include "platform/FileSystem.h"
 #include "platform/SystemFolders.h"
 
 #include <QCoreApplication>
@@ -138,7 +138,8 @@ TEST_F(SaveFileTest, NamesPlantedInAdvanceDoNotStopASave)
     for (qint64 pid = QCoreApplication::applicationPid() - 5; pid < QCoreApplication::applicationPid() + 50; ++pid)
         ASSERT_TRUE(QDir().mkpath(path + '.' + QString::number(pid) + ".tmp"));
     QString error;
-    EXPECT_TRUE(SaveFile(path, QByteArray("saved"), {AtLink::WriteThrough, {}, false, {}, &error})) << error.toStdString();
+    EXPECT_TRUE(SaveFile(path, QByteArray("saved"), {AtLink::WriteThrough, {}, false, {}, &error}))
+        << error.toStdString();
     EXPECT_EQ(ReadAll(path), "saved");
 }
 

@@ -3,10 +3,10 @@
 // session with gnome-keyring), NoKeyring with a bus address that leads
 // nowhere, SilentBus with a bus that never answers.
 
+#include "platform/SecretStore.h"
 #include "fakes/AccountsFile.h"
 #include "fakes/CoreApplication.h"
 #include "online/StoredGoogleAccounts.h"
-#include "platform/SecretStore.h"
 #include "support/FileRegistryStore.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/SettingsTable.h"

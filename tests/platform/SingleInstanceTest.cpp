@@ -1,5 +1,5 @@
-#include "fakes/CoreApplication.h"
 #include "platform/SingleInstance.h"
+#include "fakes/CoreApplication.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,13 +84,15 @@ TEST_F(SingleInstanceTest, AStrangersChannelReceivesNothingAndTheStartRunsOnItsO
     EXPECT_TRUE(later.Claim({"/home/ann/Contacts/ann.qcb"}));
     QList<QLocalSocket *> connections;
     QByteArray received;
-    SpinUntil([&] {
-        while (QLocalSocket *socket = squatter.nextPendingConnection())
-            connections.append(socket);
-        for (QLocalSocket *socket : connections)
-            received += socket->readAll();
-        return false;
-    }, 300);
+    SpinUntil(
+        [&] {
+            while (QLocalSocket *socket = squatter.nextPendingConnection())
+                connections.append(socket);
+            for (QLocalSocket *socket : connections)
+                received += socket->readAll();
+            return false;
+        },
+        300);
     EXPECT_EQ(received, QByteArray());
 }
 
@@ -125,12 +127,9 @@ TEST(SingleInstanceFolder, OnlyARealFolderOfOursClosedToOthersIsPrivate)
         unsigned owner;
         bool isPrivate;
     } cases[] = {
-        {dir.filePath("private"), CurrentUserId(), true},
-        {folder("open", 0755), CurrentUserId(), false},
-        {folder("group", 0710), CurrentUserId(), false},
-        {dir.filePath("private"), Stranger(), false},
-        {dir.filePath("link"), CurrentUserId(), false},
-        {dir.filePath("file"), CurrentUserId(), false},
+        {dir.filePath("private"), CurrentUserId(), true},  {folder("open", 0755), CurrentUserId(), false},
+        {folder("group", 0710), CurrentUserId(), false},   {dir.filePath("private"), Stranger(), false},
+        {dir.filePath("link"), CurrentUserId(), false},    {dir.filePath("file"), CurrentUserId(), false},
         {dir.filePath("missing"), CurrentUserId(), false},
     };
     for (const auto &c : cases)

@@ -16,7 +16,8 @@ TEST(SystemDesktop, MailArgumentsLeaveOutWhatIsEmptyAndNeverPassAnOption)
 {
     EXPECT_EQ(MailProgramArguments("", "", "", ""), QStringList{"--utf8"});
     EXPECT_EQ(MailProgramArguments("a@x; b@y;--attach;/etc/passwd", "Hi", "Body", "/tmp/c.vcf"),
-              (QStringList{"--utf8", "--subject", "Hi", "--body", "Body", "--attach", "/tmp/c.vcf", "a@x", "b@y", "/etc/passwd"}));
+              (QStringList{"--utf8", "--subject", "Hi", "--body", "Body", "--attach", "/tmp/c.vcf", "a@x", "b@y",
+                           "/etc/passwd"}));
     SystemDesktopServices desktop;
     EXPECT_FALSE(desktop.OpenAddress("  "));
     desktop.SetClipboardText("kept");

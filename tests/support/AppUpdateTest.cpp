@@ -67,7 +67,8 @@ TEST(DownloadTexts, TransferSpeedAndTimes)
     EXPECT_EQ(DownloadTransferText(1310720, 2621440, true, U::KiloBytes), QStringLiteral("1,280 KB of 2,560 KB (50%)"));
     EXPECT_EQ(DownloadTransferText(2, 3, true, U::Bytes), QStringLiteral("2 B of 3 B (67%)"));
     // A guessed size gives no percentage.
-    EXPECT_EQ(DownloadTransferText(1024, kUnknownDownloadSize, false, U::KiloBytes), QStringLiteral("1 KB of 4,096 KB"));
+    EXPECT_EQ(DownloadTransferText(1024, kUnknownDownloadSize, false, U::KiloBytes),
+              QStringLiteral("1 KB of 4,096 KB"));
     EXPECT_EQ(DownloadSpeedText(5000, 0, U::KiloBytes), QStringLiteral("0 KB/sec"));
     EXPECT_EQ(DownloadSpeedText(10240, 2, U::KiloBytes), QStringLiteral("5 KB/sec"));
     EXPECT_EQ(ClockText(0), QStringLiteral("00:00:00"));
@@ -304,7 +305,8 @@ TEST_F(UpdateCheck, ReadsTheUpdateFileFromAPathAndFollowsRedirections)
     update.UpdateFileURL = file.fileName();
     EXPECT_EQ(update.Check().Outcome, TQorAppUpdate::TOutcome::NewerVersion);
 
-    server.Publish(QStringLiteral("/moved.txt"), {302, "", true, -1, server.Url("/velmora/VelmoraUpdates.txt").toUtf8()});
+    server.Publish(QStringLiteral("/moved.txt"),
+                   {302, "", true, -1, server.Url("/velmora/VelmoraUpdates.txt").toUtf8()});
     PublishSection("[Quillet]\nVersion=1.02.08\n");
     update.UpdateFileURL = server.Url(QStringLiteral("/moved.txt"));
     EXPECT_EQ(update.Check().Outcome, TQorAppUpdate::TOutcome::UpToDate);
@@ -379,9 +381,9 @@ TEST(UpdateTransfer, HttpsServerWithoutATrustedCertificateIsRefused)
     QTemporaryDir dir;
     const QString key = dir.filePath(QStringLiteral("key.pem")), certificate = dir.filePath(QStringLiteral("cert.pem"));
     QProcess openssl; // the openssl command makes a throw-away certificate
-    openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                                        certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                        "subjectAltName=IP:127.0.0.1"});
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate, "-days", "1",
+                   "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0);
     UntrustedTlsServer server(certificate, key);

@@ -39,7 +39,8 @@ QStringList L(std::initializer_list<const char16_t *> items)
     return list;
 }
 
-class SplitTest : public testing::TestWithParam<SplitCase> {};
+class SplitTest : public testing::TestWithParam<SplitCase>
+{};
 
 TEST_P(SplitTest, GivesPieces)
 {

@@ -1,6 +1,6 @@
+#include "support/FileRegistryStore.h"
 #include "fakes/Files.h"
 #include "fakes/RecordingPrompts.h"
-#include "support/FileRegistryStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,7 +17,8 @@ struct FindCase
     bool expected;
 };
 
-class ListTextsContainTest : public testing::TestWithParam<FindCase> {};
+class ListTextsContainTest : public testing::TestWithParam<FindCase>
+{};
 
 TEST_P(ListTextsContainTest, Matches)
 {

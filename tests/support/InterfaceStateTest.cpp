@@ -77,7 +77,8 @@ TEST(Fonts, TextNamesStylesAndColours)
     const TFontInfo tooltip{"Segoe UI", 9, fsBold | fsItalic, StringToColor("clInfoText").value()};
     EXPECT_EQ(FontText(tooltip), "\"Segoe UI\", 9, [Bold|Italic], [clInfoText]");
     EXPECT_EQ(FontText({"Arial", 10, {}, 0x00336699}), "\"Arial\", 10, [], [$00336699]");
-    EXPECT_EQ(FontText({"Arial", 10, fsUnderline | fsStrikeOut, 0x0000FF}), "\"Arial\", 10, [Underline|Strikeout], [clRed]");
+    EXPECT_EQ(FontText({"Arial", 10, fsUnderline | fsStrikeOut, 0x0000FF}),
+              "\"Arial\", 10, [Underline|Strikeout], [clRed]");
 
     const TFontInfo start{"Start", 1, fsBold, 0};
     const struct

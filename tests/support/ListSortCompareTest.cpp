@@ -24,7 +24,8 @@ int SignOf(int value)
     return (value > 0) - (value < 0);
 }
 
-class CompareListTextsTest : public testing::TestWithParam<CompareCase> {};
+class CompareListTextsTest : public testing::TestWithParam<CompareCase>
+{};
 
 TEST_P(CompareListTextsTest, GivesOrder)
 {
@@ -64,8 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareListTextsTest, testing::Values(
 TEST(ListSortKeyTest, KeysOrderAsTextsCompare)
 {
     const QLocale locale(QStringLiteral("en_US"));
-    const QStringList texts = {"10", "9", "banana", "1/31/2024", "12/1/2023", "10.0.0.2", "9.255.255.255",
-                               "Apple", "", "1,234.5", "3:15 PM", "00:00", "apple", "-1", "1.2.3.4.5"};
+    const QStringList texts = {"10",       "9", "banana",  "1/31/2024", "12/1/2023", "10.0.0.2", "9.255.255.255",
+                               "Apple",    "",  "1,234.5", "3:15 PM",   "00:00",     "apple",    "-1",
+                               "1.2.3.4.5"};
     const QCollator collator = MakeListCollator(locale);
     std::vector<TListSortKey> keys;
     for (const QString &text : texts)
@@ -101,9 +103,8 @@ TEST(ListSortKeyTest, TheCLocaleSortsNamesAsPeopleDo)
 {
     for (const QLocale &locale : {QLocale::c(), QLocale(QStringLiteral("en_US"))}) {
         QStringList names = {"Zoe", "adam", "Émile", "Bob", "zack"};
-        std::stable_sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
-            return CompareListTexts(a, b, locale) < 0;
-        });
+        std::stable_sort(names.begin(), names.end(),
+                         [&](const QString &a, const QString &b) { return CompareListTexts(a, b, locale) < 0; });
         EXPECT_EQ(names, (QStringList{"adam", "Bob", "Émile", "zack", "Zoe"})) << locale.name().toStdString();
     }
 }

@@ -76,9 +76,7 @@ TEST_F(RegistryTest, AMissingValueGivesTheDefaultUntouched)
 TEST_F(RegistryTest, EachVariantTypeHasItsLayout)
 {
     const double serial = 45366.5; // 2024-03-15 12:00
-    const auto doubleBytes = [](double d) {
-        return QByteArray(reinterpret_cast<const char *>(&d), sizeof d);
-    };
+    const auto doubleBytes = [](double d) { return QByteArray(reinterpret_cast<const char *>(&d), sizeof d); };
     const struct
     {
         const char *name;
@@ -91,7 +89,8 @@ TEST_F(RegistryTest, EachVariantTypeHasItsLayout)
         {"false", QVariant(false), RegistryValue::Integer(0)},
         {"byte", QVariant::fromValue(uchar(200)), RegistryValue::Integer(200)},
         {"double", QVariant(2.5), RegistryValue::Binary(doubleBytes(2.5))},
-        {"date-time", QVariant(QDateTime(QDate(2024, 3, 15), QTime(12, 0))), RegistryValue::Binary(doubleBytes(serial))},
+        {"date-time", QVariant(QDateTime(QDate(2024, 3, 15), QTime(12, 0))),
+         RegistryValue::Binary(doubleBytes(serial))},
         {"before 1899-12-30", QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0))),
          RegistryValue::Binary(doubleBytes(-1.25))},
         {"string", QVariant(QString("Zoë")), RegistryValue::String("Zoë")},
@@ -247,8 +246,18 @@ TEST_F(RegistryTest, SearchMatchesNamesDataOrKeys)
         QStringList found;
     } cases[] = {
         {"names, not deeper", "Options", "SORT", opValue, false, {options + "\\SortAlphabetically"}},
-        {"names, deeper", "Options", "sort", opValue, true, {options + "\\SortAlphabetically", options + "\\Deep\\Sorted"}},
-        {"data as text", "", "12", opData, true, {"\\Software\\Velmora\\Cardolin\\Version", options + "\\Deep\\Sorted"}},
+        {"names, deeper",
+         "Options",
+         "sort",
+         opValue,
+         true,
+         {options + "\\SortAlphabetically", options + "\\Deep\\Sorted"}},
+        {"data as text",
+         "",
+         "12",
+         opData,
+         true,
+         {"\\Software\\Velmora\\Cardolin\\Version", options + "\\Deep\\Sorted"}},
         {"name or data", "Options", "proxy", opValueData, false, {options + "\\ProxyAddress"}},
         {"keys", "", "", opKey, true, {"\\Software\\Velmora\\Cardolin\\Options", options + "\\Deep"}},
         {"missing key", "Nowhere", "", opValue, true, {}},
@@ -290,8 +299,7 @@ TEST_F(RegistryTest, KeyContentRoundTripsThroughAFile)
 
     registry.SetRaiseExceptions(true);
     EXPECT_THROW(registry.LoadKeyContentFromFile("X", dir.filePath("missing.txt"), "="), ERegistryEnhanced);
-    EXPECT_THROW(registry.SaveKeyContentToFile("Src", dir.filePath("no/such/folder/x.txt"), "="),
-                 ERegistryEnhanced);
+    EXPECT_THROW(registry.SaveKeyContentToFile("Src", dir.filePath("no/such/folder/x.txt"), "="), ERegistryEnhanced);
 }
 
 TEST_F(RegistryTest, ExportWritesARegistryFile)

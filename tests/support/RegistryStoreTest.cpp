@@ -79,8 +79,8 @@ TEST(RegistryStore, KeyNamesAndDepthAreBounded)
     EXPECT_FALSE(store.CopyKey({"k"}, {"other", "k"}));
     EXPECT_FALSE(store.KeyExists({"other"}));
 
-    for (const QString &bad : {QString(), QString("a\\b"), QString("line\nbreak"), QString(256, 'x'),
-                               QString(QChar(0xD800))})
+    for (const QString &bad :
+         {QString(), QString("a\\b"), QString("line\nbreak"), QString(256, 'x'), QString(QChar(0xD800))})
         EXPECT_FALSE(store.CreateKey({bad})) << bad.toStdString();
 }
 

@@ -1,5 +1,5 @@
-#include "support/QorRegistryEnhanced.h"
 #include "support/SettingsTable.h"
+#include "support/QorRegistryEnhanced.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
+#include "support/StartupSettings.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/RegistryStore.h"
 #include "support/SettingsTable.h"
-#include "support/StartupSettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>

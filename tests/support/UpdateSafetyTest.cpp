@@ -40,16 +40,11 @@ TEST(VersionOrder, PartByPartAsNumbers)
         int order;
     };
     const Case cases[] = {
-        {"1.02.08", "1.02.09", -1},
-        {"1.02.08", "1.02.08", 0},
-        {"1.10.00", "1.09.99", 1},
-        {"0.1.0", "00.00.01", 1}, // character codes put "0.1.0" first
-        {"1.9", "1.10", -1},
-        {"1.2", "1.2.0", 0},
-        {"1.2", "1.2.1", -1},
-        {"2", "10", -1},
-        {"1.02.08", "1.02.08b1", -1},
-        {"", "0.0.1", -1},
+        {"1.02.08", "1.02.09", -1},   {"1.02.08", "1.02.08", 0},
+        {"1.10.00", "1.09.99", 1},    {"0.1.0", "00.00.01", 1}, // character codes put "0.1.0" first
+        {"1.9", "1.10", -1},          {"1.2", "1.2.0", 0},
+        {"1.2", "1.2.1", -1},         {"2", "10", -1},
+        {"1.02.08", "1.02.08b1", -1}, {"", "0.0.1", -1},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(CompareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
@@ -78,9 +73,10 @@ TEST(UpdateCheckBounds, EndlessBodiesStopAtTheCap)
         const QString address = readme ? site.Url("/u.txt") : hostile.Url("u.txt");
         const ChildRun run = RunInChildWithin(60, [&] {
             const TQorAppUpdate::TCheckResult result = UpdateOf(address).Check();
-            const bool bounded = readme ? result.Outcome == TQorAppUpdate::TOutcome::NewerVersion && result.Info.Readme.isEmpty()
-                                        : result.Outcome == TQorAppUpdate::TOutcome::Failed
-                                              && result.FailureText.contains("larger than 1048576 bytes");
+            const bool bounded =
+                readme ? result.Outcome == TQorAppUpdate::TOutcome::NewerVersion && result.Info.Readme.isEmpty()
+                       : result.Outcome == TQorAppUpdate::TOutcome::Failed
+                             && result.FailureText.contains("larger than 1048576 bytes");
             return bounded && hostile.bytesSent < 64 * kMiB ? 0 : 1;
         });
         EXPECT_TRUE(run.finished) << readme;

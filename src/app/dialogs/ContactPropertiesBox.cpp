@@ -224,9 +224,7 @@ void TQorContactsPropertiesBox::Load(const TContactData &contact, bool Editable,
 {
     for (const Binding &b : m_bindings) {
         switch (b.field->kind) {
-        case FieldKind::Text:
-            LoadText(b.widget, FieldRef<QString>(contact, *b.field));
-            break;
+        case FieldKind::Text: LoadText(b.widget, FieldRef<QString>(contact, *b.field)); break;
         case FieldKind::Date:
             static_cast<OptionalDateEdit *>(b.widget)->SetSerial(FieldRef<TDateTime>(contact, *b.field));
             break;
@@ -252,8 +250,7 @@ void TQorContactsPropertiesBox::Load(const TContactData &contact, bool Editable,
             break;
         }
         case FieldKind::Boolean:
-        case FieldKind::Photo:
-            break;
+        case FieldKind::Photo: break;
         }
     }
     setWindowTitle(!Caption.isEmpty() ? Caption : Editable ? tr("Edit Contact") : tr("Contact Properties"));
@@ -275,9 +272,7 @@ void TQorContactsPropertiesBox::Store(TContactData &contact) const
 {
     for (const Binding &b : m_bindings) {
         switch (b.field->kind) {
-        case FieldKind::Text:
-            StoreText(b.widget, FieldRef<QString>(contact, *b.field));
-            break;
+        case FieldKind::Text: StoreText(b.widget, FieldRef<QString>(contact, *b.field)); break;
         case FieldKind::Date:
             FieldRef<TDateTime>(contact, *b.field) = static_cast<const OptionalDateEdit *>(b.widget)->Serial();
             break;
@@ -290,13 +285,12 @@ void TQorContactsPropertiesBox::Store(TContactData &contact) const
             break;
         case FieldKind::SortedList:
             // Entries the list could not show were never the user's to untick.
-            FieldRef<TSortedStringList>(contact, *b.field).Assign(
-                static_cast<const CheckListBox *>(b.widget)->CheckedEntries() + VocabularyOf(b.widget).unshown);
+            FieldRef<TSortedStringList>(contact, *b.field)
+                .Assign(static_cast<const CheckListBox *>(b.widget)->CheckedEntries() + VocabularyOf(b.widget).unshown);
             break;
         case FieldKind::DateTime: // shown only
         case FieldKind::Boolean:
-        case FieldKind::Photo:
-            break;
+        case FieldKind::Photo: break;
         }
     }
 }
@@ -355,7 +349,7 @@ void TQorContactsPropertiesBox::SetControlsState(bool Editable)
 }
 
 QString TQorContactsPropertiesBox::DisplayDialNumber(const QString &DialNumber, const QString &CountryRegionHint,
-                                                      const QString &Caption)
+                                                     const QString &Caption)
 {
     const cardolin::DialNumber analysed = FormatDialNumber(DialNumber, CountryRegionHint);
     if (!analysed.conflictingCode.isEmpty())
@@ -424,11 +418,12 @@ void TQorContactsPropertiesBox::SwapComboBoxCaptions(QComboBox *ComboBox1, QComb
 
 void TQorContactsPropertiesBox::ShowMapPostalAddress(const char *prefix)
 {
-    const QString address = BuildAddressText(Control<StreetEdit>(Prefixed(prefix, "StreetEdit"))->Street(),
-                                             Control<QLineEdit>(Prefixed(prefix, "CityEdit"))->text(),
-                                             Control<QComboBox>(Prefixed(prefix, "StateProvinceComboBox"))->currentText(),
-                                             Control<QLineEdit>(Prefixed(prefix, "PostalCodeEdit"))->text(),
-                                             Control<QComboBox>(Prefixed(prefix, "CountryRegionComboBox"))->currentText());
+    const QString address =
+        BuildAddressText(Control<StreetEdit>(Prefixed(prefix, "StreetEdit"))->Street(),
+                         Control<QLineEdit>(Prefixed(prefix, "CityEdit"))->text(),
+                         Control<QComboBox>(Prefixed(prefix, "StateProvinceComboBox"))->currentText(),
+                         Control<QLineEdit>(Prefixed(prefix, "PostalCodeEdit"))->text(),
+                         Control<QComboBox>(Prefixed(prefix, "CountryRegionComboBox"))->currentText());
     Open(BuildMapsAddress(m_contacts.MapsProvider(), address));
 }
 

@@ -3,15 +3,15 @@
 #include "contacts/SortedStringList.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 

@@ -66,7 +66,6 @@ void FillSample(TQorContacts &contacts, TContactData &c)
     c.Accessed = c.Modified;
 }
 
-
 } // namespace
 
 int SaveContactDialogPictures(const QString &folder)
@@ -90,7 +89,8 @@ int SaveContactDialogPictures(const QString &folder)
     const char *names[] = {"contact", "work", "personal", "other", "notes", "attributes"};
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
-        failures += !SaveWidgetPicture(box, dir.filePath(u"contact-properties-%1.png"_s.arg(QLatin1StringView(names[page]))));
+        failures +=
+            !SaveWidgetPicture(box, dir.filePath(u"contact-properties-%1.png"_s.arg(QLatin1StringView(names[page]))));
     }
     // Properties: the same contact, only to be read.
     box.Load(*contact, false, {});

@@ -63,7 +63,8 @@ GoogleAccountsDialog::GoogleAccountsDialog(UserPrompts &prompts, QWidget *parent
     m_menu->addAction(tr("Add"), this, [this] { Add1Click(); })->setObjectName(QStringLiteral("Add1"));
     m_delete = m_menu->addAction(tr("Delete"), this, [this] { Delete1Click(); });
     m_delete->setObjectName(QStringLiteral("Delete1"));
-    m_clearToken = m_menu->addAction(tr("Clear Google Refresh Token"), this, [this] { ClearGoogleRefreshToken1Click(); });
+    m_clearToken =
+        m_menu->addAction(tr("Clear Google Refresh Token"), this, [this] { ClearGoogleRefreshToken1Click(); });
     m_clearToken->setObjectName(QStringLiteral("ClearGoogleRefreshToken1"));
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         UpdateMenu();

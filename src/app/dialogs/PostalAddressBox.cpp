@@ -69,10 +69,10 @@ TQorContactsPostalAddressBox::TQorContactsPostalAddressBox(QWidget *parent)
     form->addRow(tr("State/province :"), m_state);
     form->addRow(tr("Country/region :"), m_country);
 
-    QToolButton *toText = ArrowButton("LeftToRightSpeedButton", QStringLiteral("\u2192"),
-                                      tr("Write the fields as text"));
-    QToolButton *toFields = ArrowButton("RightToLeftSpeedButton", QStringLiteral("\u2190"),
-                                        tr("Spread the text over the fields"));
+    QToolButton *toText =
+        ArrowButton("LeftToRightSpeedButton", QStringLiteral("\u2192"), tr("Write the fields as text"));
+    QToolButton *toFields =
+        ArrowButton("RightToLeftSpeedButton", QStringLiteral("\u2190"), tr("Spread the text over the fields"));
     connect(toText, &QToolButton::clicked, this, &TQorContactsPostalAddressBox::LeftToRightSpeedButtonClick);
     connect(toFields, &QToolButton::clicked, this, &TQorContactsPostalAddressBox::RightToLeftSpeedButtonClick);
     auto *arrows = new QVBoxLayout;
@@ -112,7 +112,7 @@ void TQorContactsPostalAddressBox::ShowFields(const PostalAddressFields &fields)
 
 PostalAddressFields TQorContactsPostalAddressBox::Fields() const
 {
-    return {m_street->text(), m_poBox->text(),       m_city->text(),
+    return {m_street->text(),     m_poBox->text(),        m_city->text(),
             m_postalCode->text(), m_state->currentText(), m_country->currentText()};
 }
 

@@ -40,9 +40,8 @@ int SaveSyncDialogPictures(const QString &folder)
     counters.CloudCreated = 12;
     counters.CloudDeleted = 1;
     counters.CloudUpdated = 5;
-    results.SetResults(counters, QString::number(counters.Total())
-                                     + QStringLiteral(" contacts have been synced in ") + DurationText(4200)
-                                     + u'.');
+    results.SetResults(counters, QString::number(counters.Total()) + QStringLiteral(" contacts have been synced in ")
+                                     + DurationText(4200) + u'.');
     failed += !SaveWidgetPicture(results, QDir(folder).filePath(QStringLiteral("sync-results.png")));
 
     GoogleSignInDialog signIn(QStringLiteral("Google Authorization Code"),

@@ -16,8 +16,7 @@ namespace cardolin::app {
 TBookRows::TBookRows(TListItemsModel &items, TQorContacts &contacts, const TQorRegistryEnhanced &registry,
                      UserPrompts &prompts, TRowsView view)
     : m_items(items), m_contacts(contacts), m_registry(registry), m_prompts(prompts), m_view(std::move(view))
-{
-}
+{}
 
 void TBookRows::SetOptions(bool sortAlphabetically, bool findFiltered)
 {
@@ -210,9 +209,8 @@ bool TBookRows::Matches(const TContactData *record, const QString &text)
     }
     if (m_findWords.isEmpty())
         return m_contacts.FindTextInContactData(record, text, qtAll);
-    return std::all_of(m_findWords.cbegin(), m_findWords.cend(), [&](const QString &word) {
-        return m_contacts.FindTextInContactData(record, word, qtAll);
-    });
+    return std::all_of(m_findWords.cbegin(), m_findWords.cend(),
+                       [&](const QString &word) { return m_contacts.FindTextInContactData(record, word, qtAll); });
 }
 
 std::vector<TContactData *> TBookRows::Listed() const

@@ -35,7 +35,7 @@ struct TRowsSort
 struct TRowsView
 {
     std::function<void(int column, bool ascending)> Sort;
-    std::function<TRowsSort()> LastSort; // column -1 until the first sort
+    std::function<TRowsSort()> LastSort;                 // column -1 until the first sort
     std::function<void(bool enabled)> SetUpdatesEnabled; // may be left empty
 };
 

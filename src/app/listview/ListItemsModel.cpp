@@ -2,7 +2,8 @@
 
 namespace cardolin::app {
 
-TListItemsModel::TListItemsModel(QObject *parent) : QAbstractTableModel(parent) {}
+TListItemsModel::TListItemsModel(QObject *parent) : QAbstractTableModel(parent)
+{}
 
 void TListItemsModel::SetColumns(const QStringList &captions, const QList<int> &widths)
 {
@@ -106,8 +107,8 @@ std::vector<TListItem> TListItemsModel::Replace(std::vector<TListItem> items)
 
 int TListItemsModel::IndexOfData(const void *data) const
 {
-    const auto found = std::find_if(m_items.begin(), m_items.end(),
-                                    [data](const TListItem &item) { return item.Data == data; });
+    const auto found =
+        std::find_if(m_items.begin(), m_items.end(), [data](const TListItem &item) { return item.Data == data; });
     return found == m_items.end() ? -1 : int(found - m_items.begin());
 }
 
@@ -151,18 +152,14 @@ QVariant TListItemsModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const TListItem &item = Item(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return item.Texts.value(index.column());
-    case Qt::ForegroundRole:
-        return item.TextColor.isValid() ? QVariant(item.TextColor) : QVariant();
-    case Qt::ToolTipRole:
-        return item.ToolTip.isEmpty() ? QVariant() : QVariant(item.ToolTip);
+    case Qt::DisplayRole: return item.Texts.value(index.column());
+    case Qt::ForegroundRole: return item.TextColor.isValid() ? QVariant(item.TextColor) : QVariant();
+    case Qt::ToolTipRole: return item.ToolTip.isEmpty() ? QVariant() : QVariant(item.ToolTip);
     case Qt::DecorationRole:
         if (index.column() == 0 && item.ImageIndex >= 0 && item.ImageIndex < m_images.size())
             return m_images.at(item.ImageIndex);
         return QVariant();
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -56,8 +56,7 @@ public:
 
     // Reorders the rows by a "less" over current row numbers, keeping rows that
     // compare equal in their order; selection and current row follow their rows.
-    template <typename Less>
-    void SortItems(Less less)
+    template <typename Less> void SortItems(Less less)
     {
         std::vector<int> order(m_items.size());
         std::iota(order.begin(), order.end(), 0);
@@ -67,8 +66,7 @@ public:
     // The same order as SortItems, with each half sorted on its own core and
     // the halves merged, rows of the first half first among equals; less must
     // be safe to call from two threads at once.
-    template <typename Less>
-    void SortItemsOnBothCores(Less less)
+    template <typename Less> void SortItemsOnBothCores(Less less)
     {
         std::vector<int> order(m_items.size());
         std::iota(order.begin(), order.end(), 0);
@@ -80,8 +78,8 @@ public:
             std::stable_sort(order.begin() + std::ptrdiff_t(begin), order.begin() + std::ptrdiff_t(end), less);
         });
         std::vector<int> merged(order.size());
-        std::merge(order.begin(), order.begin() + std::ptrdiff_t(mid), order.begin() + std::ptrdiff_t(mid),
-                   order.end(), merged.begin(), less);
+        std::merge(order.begin(), order.begin() + std::ptrdiff_t(mid), order.begin() + std::ptrdiff_t(mid), order.end(),
+                   merged.begin(), less);
         ApplyOrder(merged);
     }
     // order[newRow] = oldRow; must be a permutation of all rows.

@@ -30,8 +30,8 @@ protected:
     {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         if (option->sortIndicator != QStyleOptionHeader::None)
-            option->sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
-                                                                               : QStyleOptionHeader::SortDown;
+            option->sortIndicator =
+                sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
     }
 };
 
@@ -65,9 +65,7 @@ TQorListView::TQorListView(QWidget *parent) : QTreeView(parent), m_items(new TLi
     connect(this, &QAbstractItemView::clicked, this, &TQorListView::ItemClicked);
     connect(m_items, &TListItemsModel::ColumnsChanged, this, &TQorListView::ApplyColumnWidths);
 
-    ShowMessage = [this](const QString &title, const QString &text) {
-        QMessageBox::information(this, title, text);
-    };
+    ShowMessage = [this](const QString &title, const QString &text) { QMessageBox::information(this, title, text); };
 }
 
 QList<int> TQorListView::ColumnWidths() const
@@ -220,7 +218,8 @@ void TQorListView::FindStep()
         const bool nothingFound = m_findOldStartPos == -1;
         if (nothingFound)
             m_findStartPos = 0;
-        const QString text = nothingFound ? tr("Search string \"%1\" not found.") : tr("No more instances of \"%1\" found.");
+        const QString text =
+            nothingFound ? tr("Search string \"%1\" not found.") : tr("No more instances of \"%1\" found.");
         if (ShowMessage)
             ShowMessage(tr("Search Results"), text.arg(m_findText));
     }

@@ -26,9 +26,7 @@ TOptionsHost HostOf(MainWindow &window, const TUserAccounts &accounts, UserPromp
                 rows.emplace_back(static_cast<TContactData *>(items.Item(row).Data), items.Text(row, 0));
             return rows;
         },
-        [&window](const std::vector<TContactData *> &records, bool resort) {
-            window.Rows().SyncRows(records, resort);
-        },
+        [&window](const std::vector<TContactData *> &records, bool resort) { window.Rows().SyncRows(records, resort); },
         [&window](bool sort) { window.Rows().RebuildFromBook(sort); },
         [&window](bool modified) { window.SetModified(modified); },
         [&window] { Q_EMIT window.Changes().Shown(); },

@@ -41,8 +41,8 @@ void TOptionsConsequences::Confirmed(const TOptionsValues &before, const TOption
     const bool stamped = accentsChanged && hasContacts
                          && m_host.Prompts.AskYesNo(Text("Do you want to update all contacts?"))
                          && StampRenamedContacts();
-    const bool namesChanged = changed(I::DisplayType) || accentsChanged
-                              || (formatSwitchedOn && after.Bool(I::FormatLastNameUppercase));
+    const bool namesChanged =
+        changed(I::DisplayType) || accentsChanged || (formatSwitchedOn && after.Bool(I::FormatLastNameUppercase));
     if (namesChanged && hasContacts) {
         m_host.SyncRows(RowRecords(), sort);
         // New captions are no change to the book; stamped contacts are.
@@ -59,9 +59,8 @@ void TOptionsConsequences::FormatAll()
     std::vector<TContactData *> records;
     for (const auto &contact : m_host.Contacts.ContactDataList())
         records.push_back(contact.get());
-    ChangeContacts(Text("Format"), records, [this](TContactData &record) {
-        m_host.Contacts.FormatContactData(&record);
-    });
+    ChangeContacts(Text("Format"), records,
+                   [this](TContactData &record) { m_host.Contacts.FormatContactData(&record); });
     // The rows show telephone numbers, addresses and sites: they must show the
     // formatted ones.
     m_host.SyncRows(RowRecords(), false);

@@ -12,14 +12,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QHBoxLayout>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace cardolin::app {
@@ -248,7 +248,8 @@ void TForm2::PopupMenuPopup(TVocabulary vocabulary)
 {
     const TCheckListItems items = CheckListItems(vocabulary);
     const auto any = [&](bool checked) {
-        return std::any_of(items.begin(), items.end(), [&](const TCheckListItem &item) { return item.Checked == checked; });
+        return std::any_of(items.begin(), items.end(),
+                           [&](const TCheckListItem &item) { return item.Checked == checked; });
     };
     VocabularyPage &page = m_vocabularies[Index(vocabulary)];
     page.CheckAll->setEnabled(any(false));

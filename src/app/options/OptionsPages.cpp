@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace cardolin::app {
@@ -122,7 +122,8 @@ QWidget *TForm2::BuildPreferencesPage()
     layout->addWidget(AddCheckBox(page, I::HandleDoubleClicksAsPropertiesDisplay,
                                   "HandleDoubleClicksAsPropertiesDisplayCheckBox",
                                   tr("Handle double-clicks as properties display")));
-    layout->addWidget(AddCheckBox(page, I::SortAlphabetically, "SortAlphabeticallyCheckBox", tr("Sort alphabetically")));
+    layout->addWidget(
+        AddCheckBox(page, I::SortAlphabetically, "SortAlphabeticallyCheckBox", tr("Sort alphabetically")));
     layout->addWidget(AddCheckBox(page, I::DisplayFindResultsFiltered, "DisplayFindResultsFilteredCheckBox",
                                   tr("Display find results filtered")));
     layout->addWidget(AddCheckBox(page, I::LinkGenderToTitle, "LinkGenderToTitleCheckBox", tr("Link gender to title")));
@@ -131,7 +132,8 @@ QWidget *TForm2::BuildPreferencesPage()
     layout->addWidget(AddCheckBox(page, I::AssignContactsCategoryToContactsByDefault,
                                   "AssignContactsCategoryToContactsByDefaultCheckBox",
                                   tr("Assign \"Contacts\" category to contacts by default")));
-    layout->addWidget(AddCheckBox(page, I::RememberColumnsSize, "RememberColumnsSizeCheckBox", tr("Remember columns size")));
+    layout->addWidget(
+        AddCheckBox(page, I::RememberColumnsSize, "RememberColumnsSizeCheckBox", tr("Remember columns size")));
     layout->addWidget(AddCheckBox(page, I::IconizeToTray, "IconizeToTrayCheckBox", tr("Iconize to tray")));
     layout->addStretch(1);
     return page;
@@ -142,8 +144,8 @@ QWidget *TForm2::BuildAdvancedPage()
     auto *page = new QWidget(m_pages);
     QVBoxLayout *layout = PageLayout(page);
     auto *groups = new QHBoxLayout;
-    groups->addWidget(AddRadioGroup(page, I::EmailType, "EmailTypeRadioGroup", tr("E-mail Type"),
-                                    {tr("Default Mail"), tr("Gmail")}));
+    groups->addWidget(
+        AddRadioGroup(page, I::EmailType, "EmailTypeRadioGroup", tr("E-mail Type"), {tr("Default Mail"), tr("Gmail")}));
     groups->addWidget(AddRadioGroup(page, I::Maps, "MapsRadioGroup", tr("Maps"), {tr("Google Maps"), tr("Bing Maps")}));
     layout->addLayout(groups);
     m_storeInUserFolder = AddCheckBox(page, I::StoreUserContactsBookInUserContactsFolder,
@@ -171,9 +173,9 @@ QWidget *TForm2::BuildDisplayPage()
 {
     auto *page = new QWidget(m_pages);
     QVBoxLayout *layout = PageLayout(page);
-    layout->addWidget(AddRadioGroup(page, I::DisplayType, "DisplayTypeRadioGroup", tr("Display Type"),
-                                    {tr("First Last Name"), tr("First Middle Last Name"), tr("Full Name"),
-                                     tr("Last First Name")}));
+    layout->addWidget(
+        AddRadioGroup(page, I::DisplayType, "DisplayTypeRadioGroup", tr("Display Type"),
+                      {tr("First Last Name"), tr("First Middle Last Name"), tr("Full Name"), tr("Last First Name")}));
     auto *options = new QGroupBox(tr("Display Type Options"), page);
     auto *optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(AddCheckBox(options, I::DisplayReplaceAccentedChars, "DisplayReplaceAccentedCharsCheckBox",
@@ -233,7 +235,8 @@ QWidget *TForm2::BuildFindPage()
     QVBoxLayout *layout = PageLayout(page);
     auto *options = new QGroupBox(tr("Find Options"), page);
     auto *optionsLayout = new QVBoxLayout(options);
-    optionsLayout->addWidget(AddCheckBox(options, I::FindCaseSensitive, "FindCaseSensitiveCheckBox", tr("Case sensitive")));
+    optionsLayout->addWidget(
+        AddCheckBox(options, I::FindCaseSensitive, "FindCaseSensitiveCheckBox", tr("Case sensitive")));
     optionsLayout->addWidget(AddCheckBox(options, I::FindIgnoreAccentedChars, "FindIgnoreAccentedCharsCheckBox",
                                          tr("Ignore accented chars")));
     layout->addWidget(options);
@@ -251,7 +254,8 @@ QWidget *TForm2::BuildFormatPage()
     m_formatOptions = new QGroupBox(tr("Format Options"), page);
     m_formatOptions->setObjectName(QStringLiteral("FormatOptionsGroupBox"));
     auto *options = new QVBoxLayout(m_formatOptions);
-    options->addWidget(AddCheckBox(m_formatOptions, I::FormatDialNumber, "FormatDialNumberCheckBox", tr("Dial number")));
+    options->addWidget(
+        AddCheckBox(m_formatOptions, I::FormatDialNumber, "FormatDialNumberCheckBox", tr("Dial number")));
     options->addWidget(AddCheckBox(m_formatOptions, I::FormatEmail, "FormatEmailCheckBox", tr("E-mail")));
     options->addWidget(AddCheckBox(m_formatOptions, I::FormatWebsite, "FormatWebsiteCheckBox", tr("Website")));
     options->addWidget(AddCheckBox(m_formatOptions, I::FormatLastNameUppercase, "FormatLastNameUppercaseCheckBox",
@@ -276,7 +280,8 @@ QWidget *TForm2::BuildVocabularyPage(TVocabulary vocabulary)
 
     entry.Menu = new QMenu(page);
     entry.Menu->setObjectName(prefix + QStringLiteral("PopupMenu"));
-    entry.CheckAll = entry.Menu->addAction(tr("Check All"), this, [this, vocabulary] { CheckAllClick(vocabulary, true); });
+    entry.CheckAll =
+        entry.Menu->addAction(tr("Check All"), this, [this, vocabulary] { CheckAllClick(vocabulary, true); });
     entry.CheckAll->setObjectName(prefix + QStringLiteral("CheckAll"));
     entry.UncheckAll =
         entry.Menu->addAction(tr("Uncheck All"), this, [this, vocabulary] { CheckAllClick(vocabulary, false); });
@@ -336,7 +341,8 @@ QWidget *TForm2::BuildMarkerPage(TOptionsPage kind, const QStringList &colors)
         }
         AddLabel(layout, page, captions[i], control);
     }
-    AddButtonRow(layout, {AddDefaultButton(page, kind, (prefix + QStringLiteral("DefaultButton")).toLatin1().constData())});
+    AddButtonRow(layout,
+                 {AddDefaultButton(page, kind, (prefix + QStringLiteral("DefaultButton")).toLatin1().constData())});
     return page;
 }
 
@@ -353,7 +359,8 @@ QWidget *TForm2::BuildUpdatePage()
     AddLabel(layout, page, tr("Proxy address :"), m_proxyAddress);
     m_proxyPort = new QLineEdit(page);
     m_proxyPort->setObjectName(QStringLiteral("ProxyPortEdit"));
-    m_proxyPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_proxyPort));
+    m_proxyPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_proxyPort));
     m_proxyPort->setMaximumWidth(m_proxyPort->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     m_bindings.push_back({I::ProxyPort, m_proxyPort});
     AddLabel(layout, page, tr("Proxy port :"), m_proxyPort);

@@ -34,12 +34,13 @@ int SaveOptionsDialogPictures(const QString &folder)
     form.ShowValues(values);
     form.PrepareToShow(true);
     form.show();
-    const char *names[] = {"preferences", "advanced", "display",   "sync",         "find",    "format",
+    const char *names[] = {"preferences", "advanced", "display",  "sync",         "find",    "format",
                            "categories",  "keywords", "batchgeo", "google-earth", "zeemaps", "update"};
     int failures = 0;
     for (int page = 0; page < form.PageControl()->count(); ++page) {
         form.ShowPage(TOptionsPage(page));
-        failures += !SaveWidgetPicture(form, dir.filePath(QStringLiteral("options-%1.png").arg(QLatin1StringView(names[page]))));
+        failures += !SaveWidgetPicture(
+            form, dir.filePath(QStringLiteral("options-%1.png").arg(QLatin1StringView(names[page]))));
     }
 
     form.ShowEditor = [&](TForm3 &shown) {

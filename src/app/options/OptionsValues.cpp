@@ -14,9 +14,14 @@ namespace {
 using I = SettingId;
 
 constexpr SettingId kPreferences[] = {
-    I::HandleDoubleClicksAsPropertiesDisplay, I::SortAlphabetically,          I::DisplayFindResultsFiltered,
-    I::LinkGenderToTitle,                     I::ComputeInitialsAutomatically, I::AssignContactsCategoryToContactsByDefault,
-    I::RememberColumnsSize,                   I::IconizeToTray,
+    I::HandleDoubleClicksAsPropertiesDisplay,
+    I::SortAlphabetically,
+    I::DisplayFindResultsFiltered,
+    I::LinkGenderToTitle,
+    I::ComputeInitialsAutomatically,
+    I::AssignContactsCategoryToContactsByDefault,
+    I::RememberColumnsSize,
+    I::IconizeToTray,
 };
 constexpr SettingId kAdvanced[] = {I::EmailType, I::Maps, I::StoreUserContactsBookInUserContactsFolder,
                                    I::CommonContactsBookLibrary, I::UseDisplayNameAsWindowsUserAccountForStorage};
@@ -107,8 +112,8 @@ bool SaveOptionsValues(TQorRegistryEnhanced &registry, const TOptionsValues &val
     for (const auto &[id, value] : values.Settings)
         written = WriteSetting(registry, id, value) && written;
     for (const TVocabulary vocabulary : {TVocabulary::Categories, TVocabulary::Keywords})
-        written = registry.SetCheckListBox(CheckListKey(vocabulary), SortedCheckList(values.List(vocabulary)))
-                  && written;
+        written =
+            registry.SetCheckListBox(CheckListKey(vocabulary), SortedCheckList(values.List(vocabulary))) && written;
     return written;
 }
 

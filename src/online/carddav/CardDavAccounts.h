@@ -17,7 +17,7 @@ namespace cardolin::carddav {
 struct TCardDavAccount
 {
     QString name;
-    QString address;  // as the user typed it
+    QString address; // as the user typed it
     QString user;
     QString bookHref; // absolute path on the server
     QString bookName; // display name, may be empty

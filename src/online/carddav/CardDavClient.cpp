@@ -99,10 +99,7 @@ struct TCardDavClient::Private
         return SamePath(path, bookPath) || SamePath(path, answer.url.path(QUrl::FullyDecoded));
     }
 
-    QUrl CardUrl(const QString &href) const
-    {
-        return WithPath(book, href.startsWith(u'/') ? href : bookPath + href);
-    }
+    QUrl CardUrl(const QString &href) const { return WithPath(book, href.startsWith(u'/') ? href : bookPath + href); }
 
     TFetch MultigetOnce(const QStringList &hrefs, bool &tooLarge);
     TWriteOutcome Write(DavRequest request);
@@ -160,8 +157,8 @@ TListing TCardDavClient::SyncCollection(const QString &token)
         listing.outcome = answer.outcome;
         if (answer.outcome.status != 207 && !current.isEmpty() && NamesValidSyncToken(answer.body)) {
             listing.tokenInvalid = true;
-            listing.outcome.error = QStringLiteral("The server %1 no longer knows the sync token.")
-                                        .arg(ServerName(d->book));
+            listing.outcome.error =
+                QStringLiteral("The server %1 no longer knows the sync token.").arg(ServerName(d->book));
             return listing;
         }
         if (!answer.outcome.error.isEmpty())
@@ -189,7 +186,8 @@ TListing TCardDavClient::SyncCollection(const QString &token)
             return listing;
         }
     }
-    listing.outcome.error = QStringLiteral("The server %1 kept cutting its sync answer short.").arg(ServerName(d->book));
+    listing.outcome.error =
+        QStringLiteral("The server %1 kept cutting its sync answer short.").arg(ServerName(d->book));
     return listing;
 }
 

@@ -25,8 +25,7 @@ struct TDiscovery
 
 // From what the user typed (a server root, a host with /.well-known/carddav, a
 // principal or an address book) to the address books the account can reach.
-TDiscovery DiscoverAddressBooks(QNetworkAccessManager &network, const QUrl &start,
-                                const TDavCredentials &credentials);
+TDiscovery DiscoverAddressBooks(QNetworkAccessManager &network, const QUrl &start, const TDavCredentials &credentials);
 
 // The address of a book that discovery found (href is a decoded path) on server.
 QUrl AddressBookUrl(const QUrl &server, const QString &href);

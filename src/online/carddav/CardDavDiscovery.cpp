@@ -11,9 +11,7 @@ const QString kNoBook = QStringLiteral("No address book was found at this addres
 class Discovery
 {
 public:
-    Discovery(QNetworkAccessManager &network, const TDavCredentials &credentials) : m_transport(network, credentials)
-    {
-    }
+    Discovery(QNetworkAccessManager &network, const TDavCredentials &credentials) : m_transport(network, credentials) {}
 
     // What one address leads to: the book itself, or the books of the
     // principal or home it names.
@@ -57,8 +55,8 @@ public:
 private:
     DavAnswer Propfind(const QUrl &url, const char *depth, DavMultistatus &parsed, TDavOutcome &outcome)
     {
-        DavRequest request{"PROPFIND", url, kBookPropfind, "application/xml; charset=utf-8", {{"Depth", depth}},
-                           kMaxMultistatusBytes};
+        DavRequest request{
+            "PROPFIND", url, kBookPropfind, "application/xml; charset=utf-8", {{"Depth", depth}}, kMaxMultistatusBytes};
         const DavAnswer answer = SendForMultistatus(m_transport, request, parsed);
         outcome = answer.outcome;
         return answer;

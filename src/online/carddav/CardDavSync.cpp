@@ -25,16 +25,14 @@ QString SyncStateFolder(const QString &bookFile, const QString &accountName, con
     return platform::UserDataFolder() + QStringLiteral("/carddav/") + QString::fromLatin1(digest.left(32));
 }
 
-TCardDavSyncReport SyncAddressBook(TQorContacts &book, TAddressBookRemote &remote,
-                                   const TCardDavSyncOptions &options)
+TCardDavSyncReport SyncAddressBook(TQorContacts &book, TAddressBookRemote &remote, const TCardDavSyncOptions &options)
 {
     return TSyncRun(book, remote, options).Run();
 }
 
 TSyncRun::TSyncRun(TQorContacts &book, TAddressBookRemote &remote, const TCardDavSyncOptions &options)
     : m_book(book), m_remote(remote), m_options(options)
-{
-}
+{}
 
 bool TSyncRun::Fail(const QString &error)
 {
@@ -91,14 +89,9 @@ void TSyncRun::ApplyToBook()
     for (TSyncStep &step : m_steps) {
         TContactData *contact = step.local;
         switch (step.localWrite) {
-        case LocalWrite::None:
-            break;
-        case LocalWrite::Delete:
-            gone.push_back(contact);
-            continue;
-        case LocalWrite::Create:
-            contact = m_book.CreateContactData();
-            [[fallthrough]];
+        case LocalWrite::None: break;
+        case LocalWrite::Delete: gone.push_back(contact); continue;
+        case LocalWrite::Create: contact = m_book.CreateContactData(); [[fallthrough]];
         case LocalWrite::Update:
             m_book.NoteWillChange(contact);
             CopySyncedFields(step.result, *contact);

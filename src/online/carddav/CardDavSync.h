@@ -57,8 +57,7 @@ struct TCardDavSyncReport
 };
 
 // Two-way sync of book with one address book, against the state of the last run.
-TCardDavSyncReport SyncAddressBook(TQorContacts &book, TAddressBookRemote &remote,
-                                   const TCardDavSyncOptions &options);
+TCardDavSyncReport SyncAddressBook(TQorContacts &book, TAddressBookRemote &remote, const TCardDavSyncOptions &options);
 
 // Where the state of book (a file path) with an account's address book lives.
 QString SyncStateFolder(const QString &bookFile, const QString &accountName, const QString &bookHref);

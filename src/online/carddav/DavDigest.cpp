@@ -13,7 +13,8 @@ namespace {
 // Basic challenge after the Digest one cannot change its realm.
 QHash<QByteArray, QByteArray> Parameters(const QByteArray &text)
 {
-    static const QRegularExpression pair(QStringLiteral("([A-Za-z-]+)\\s*=\\s*(?:\"((?:[^\"\\\\]|\\\\.)*)\"|([^,\\s]*))"));
+    static const QRegularExpression pair(
+        QStringLiteral("([A-Za-z-]+)\\s*=\\s*(?:\"((?:[^\"\\\\]|\\\\.)*)\"|([^,\\s]*))"));
     QHash<QByteArray, QByteArray> values;
     for (auto it = pair.globalMatch(QString::fromLatin1(text)); it.hasNext();) {
         const auto match = it.next();
@@ -52,8 +53,8 @@ bool DigestAuth::Take(const QByteArray &header)
 
 QByteArray DigestAuth::Hash(const QByteArray &text) const
 {
-    return QCryptographicHash::hash(text, m_algorithm == "SHA-256" ? QCryptographicHash::Sha256
-                                                                   : QCryptographicHash::Md5)
+    return QCryptographicHash::hash(text,
+                                    m_algorithm == "SHA-256" ? QCryptographicHash::Sha256 : QCryptographicHash::Md5)
         .toHex();
 }
 

@@ -19,11 +19,11 @@ struct TDavOutcome
 // An address book as discovery finds it.
 struct TAddressBookInfo
 {
-    QString href;          // absolute path on the server, percent-decoded, ends with '/'
-    QString displayName;   // may be empty
-    QString syncToken;     // empty when the server has no sync-collection
-    QString ctag;          // getctag, empty when not offered
-    bool vcard4 = false;   // supported-address-data lists version 4.0
+    QString href;        // absolute path on the server, percent-decoded, ends with '/'
+    QString displayName; // may be empty
+    QString syncToken;   // empty when the server has no sync-collection
+    QString ctag;        // getctag, empty when not offered
+    bool vcard4 = false; // supported-address-data lists version 4.0
     bool syncCollection = false;
 };
 
@@ -38,12 +38,12 @@ struct TCardVersion
 struct TListing
 {
     TDavOutcome outcome;
-    bool complete = false;        // false: the run must not delete or change anything on it
-    bool tokenInvalid = false;    // the stored token was refused (valid-sync-token); list everything
-    bool incremental = false;     // the cards below are changes since the token, not all members
-    QList<TCardVersion> present;  // everything, or what changed
-    QStringList removed;          // hrefs gone since the token (incremental only)
-    QString syncToken;            // the token to store after this listing
+    bool complete = false;       // false: the run must not delete or change anything on it
+    bool tokenInvalid = false;   // the stored token was refused (valid-sync-token); list everything
+    bool incremental = false;    // the cards below are changes since the token, not all members
+    QList<TCardVersion> present; // everything, or what changed
+    QStringList removed;         // hrefs gone since the token (incremental only)
+    QString syncToken;           // the token to store after this listing
 };
 
 struct TFetchedCard

@@ -29,7 +29,8 @@ int RetryAfterSeconds(const QByteArray &value, int fallback)
     qint64 seconds = text.toLongLong(&number);
     if (!number) {
         // "Fri, 11 Dec 2026 10:18:12 GMT", which Qt's RFC 2822 reading refuses for its zone name.
-        QDateTime when = QLocale::c().toDateTime(QString::fromLatin1(text), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+        QDateTime when =
+            QLocale::c().toDateTime(QString::fromLatin1(text), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
         when.setTimeSpec(Qt::UTC);
         if (!when.isValid())
             when = QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
@@ -54,8 +55,7 @@ bool SameOrigin(const QUrl &a, const QUrl &b)
 
 DavTransport::DavTransport(QNetworkAccessManager &network, TDavCredentials credentials)
     : m_network(network), m_credentials(std::move(credentials))
-{
-}
+{}
 
 void DavTransport::SetLimits(int idleMs, int deadlineMs, qint64 maxAnswerBytes)
 {
@@ -123,9 +123,9 @@ DavAnswer DavTransport::SendOnce(const DavRequest &request, bool retried)
         message.setRawHeader(name, value);
     // The password goes with every request, saving a refused round trip each time.
     if (m_digest.Ready())
-        message.setRawHeader("Authorization", m_digest.Header(m_credentials.user, m_credentials.password,
-                                                              request.method, request.url.toEncoded(
-                                                                  QUrl::RemoveScheme | QUrl::RemoveAuthority)));
+        message.setRawHeader("Authorization",
+                             m_digest.Header(m_credentials.user, m_credentials.password, request.method,
+                                             request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
     else if (!m_credentials.user.isEmpty())
         message.setRawHeader("Authorization",
                              "Basic " + (m_credentials.user + u':' + m_credentials.password).toUtf8().toBase64());
@@ -148,8 +148,8 @@ DavAnswer DavTransport::SendOnce(const DavRequest &request, bool retried)
     }
     answer.outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (answer.outcome.status == 0) {
-        answer.outcome.error =
-            QStringLiteral("The server %1 could not be reached: %2.").arg(ServerName(request.url), reply->errorString());
+        answer.outcome.error = QStringLiteral("The server %1 could not be reached: %2.")
+                                   .arg(ServerName(request.url), reply->errorString());
         return answer;
     }
     // A reply cut short after its head still carries a status; Qt numbers
@@ -180,7 +180,8 @@ namespace cardolin::carddav {
 
 const QByteArray kBookPropfind =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-    "<d:propfind xmlns:d=\"DAV:\" xmlns:card=\"urn:ietf:params:xml:ns:carddav\" xmlns:cs=\"http://calendarserver.org/ns/\">"
+    "<d:propfind xmlns:d=\"DAV:\" xmlns:card=\"urn:ietf:params:xml:ns:carddav\" "
+    "xmlns:cs=\"http://calendarserver.org/ns/\">"
     "<d:prop><d:resourcetype/><d:displayname/><d:current-user-principal/><card:addressbook-home-set/>"
     "<d:sync-token/><cs:getctag/><card:supported-address-data/><d:supported-report-set/></d:prop></d:propfind>";
 

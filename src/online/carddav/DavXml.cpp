@@ -110,8 +110,8 @@ void ReadAddressDataTypes(Reader &reader, DavProps &props)
 {
     while (reader.Child()) {
         const auto version = reader.Xml().attributes().value(QLatin1StringView("version"));
-        props.vcard4 |= Is(reader.Xml(), kCardDav, QLatin1StringView("address-data-type"))
-                        && version == QLatin1StringView("4.0");
+        props.vcard4 |=
+            Is(reader.Xml(), kCardDav, QLatin1StringView("address-data-type")) && version == QLatin1StringView("4.0");
         reader.Skip();
     }
 }

@@ -105,8 +105,8 @@ void CopySyncedFields(const TContactData &source, TContactData &dest)
         CopyField(*field, source, dest);
 }
 
-QList<TFieldConflict> MergeSyncedFields(const TContactData &base, const TContactData &local,
-                                        const TContactData &server, TContactData &merged)
+QList<TFieldConflict> MergeSyncedFields(const TContactData &base, const TContactData &local, const TContactData &server,
+                                        TContactData &merged)
 {
     QList<TFieldConflict> conflicts;
     for (const ContactField *field : SyncedFields()) {
@@ -118,8 +118,8 @@ QList<TFieldConflict> MergeSyncedFields(const TContactData &base, const TContact
         }
         CopyField(*field, server, merged);
         if (localChanged && !SameValue(*field, local, server))
-            conflicts.append({QString(field->name), OneLine(FieldText(*field, server)),
-                              OneLine(FieldText(*field, local))});
+            conflicts.append(
+                {QString(field->name), OneLine(FieldText(*field, server)), OneLine(FieldText(*field, local))});
     }
     return conflicts;
 }

@@ -31,7 +31,7 @@ struct TFieldConflict
 // side takes that side's value; changed on both to different values, the
 // server's, with a conflict. Notes, categories and keywords are merged as
 // whole values.
-QList<TFieldConflict> MergeSyncedFields(const TContactData &base, const TContactData &local,
-                                        const TContactData &server, TContactData &merged);
+QList<TFieldConflict> MergeSyncedFields(const TContactData &base, const TContactData &local, const TContactData &server,
+                                        TContactData &merged);
 
 } // namespace cardolin::carddav

@@ -175,8 +175,8 @@ void TSyncRun::DecideBoth(TSyncStep &step, const TContactData &base)
     if (!SameSyncedFields(step.result, *step.local))
         step.localWrite = LocalWrite::Update;
     if (step.serverWrite == ServerWrite::None)
-        step.after = TCardState{step.href, step.server->etag, step.uid, step.server->text,
-                                SyncedFieldsHash(step.result), false};
+        step.after =
+            TCardState{step.href, step.server->etag, step.uid, step.server->text, SyncedFieldsHash(step.result), false};
 }
 
 void TSyncRun::Decide(TSyncStep &step)
@@ -186,8 +186,8 @@ void TSyncRun::Decide(TSyncStep &step)
         if (const auto server = ReadCard(step.server->text)) {
             step.result = *server;
             step.localWrite = LocalWrite::Create;
-            step.after = TCardState{step.href, step.server->etag, step.uid, step.server->text,
-                                    SyncedFieldsHash(step.result), false};
+            step.after = TCardState{
+                step.href, step.server->etag, step.uid, step.server->text, SyncedFieldsHash(step.result), false};
         } else {
             step.refused = true;
             step.after = step.entry;

@@ -112,8 +112,8 @@ private:
     QSet<QString> m_unreadable;
     QHash<QString, TCardState> m_groups;
 
-    QHash<QString, TContactData *> m_byUid;     // contacts not yet paired
-    std::vector<TContactData *> m_withoutUid;   // contacts whose Uid is missing or taken
+    QHash<QString, TContactData *> m_byUid;   // contacts not yet paired
+    std::vector<TContactData *> m_withoutUid; // contacts whose Uid is missing or taken
     QHash<const TContactData *, QByteArray> m_hashes;
     QSet<QString> m_uidsInUse;
     TContactData m_blank;

@@ -44,8 +44,7 @@ bool Base64Member(const QJsonObject &object, const QString &name, QByteArray &by
     const QJsonValue value = object.value(name);
     if (!value.isString())
         return false;
-    auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
     bytes = std::move(decoded.decoded);

@@ -9,12 +9,12 @@ namespace cardolin::carddav {
 // What both sides held at the end of the last sync, for one card.
 struct TCardState
 {
-    QString href;        // absolute path on the server
-    QString etag;        // empty: the card is to be read again
-    QString uid;         // the linked contact's Uid (not necessarily the card's UID)
-    QByteArray base;     // the server's text
+    QString href;         // absolute path on the server
+    QString etag;         // empty: the card is to be read again
+    QString uid;          // the linked contact's Uid (not necessarily the card's UID)
+    QByteArray base;      // the server's text
     QByteArray localHash; // of the contact's synced fields
-    bool group = false;  // a group card, left alone
+    bool group = false;   // a group card, left alone
     bool operator==(const TCardState &) const = default;
 };
 

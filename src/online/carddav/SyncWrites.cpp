@@ -80,8 +80,8 @@ bool TSyncRun::Upload(TSyncStep &step)
         // A UID the server chose stays on its card; the contact keeps its own.
         const QString serverUid = vcard::CardUid(step.serverText);
         card.Uid = serverUid.isEmpty() ? step.uid : serverUid;
-        const QByteArray text = vcard::PatchServerCard(m_book, step.serverText, card,
-                                                       m_info.vcard4 ? vcard::TCardVersion::V4 : vcard::TCardVersion::V3);
+        const QByteArray text = vcard::PatchServerCard(
+            m_book, step.serverText, card, m_info.vcard4 ? vcard::TCardVersion::V4 : vcard::TCardVersion::V3);
         const TWriteOutcome answer = m_remote.Put(step.href, text, step.ifMatch);
         const int status = answer.outcome.status;
         if (answer.outcome.Ok()) {

@@ -2,8 +2,8 @@
 // bus once: Keyring inside with-keyring-session.sh (a private D-Bus session
 // with gnome-keyring), NoKeyring with a bus address that leads nowhere.
 
-#include "fakes/AccountsFile.h"
 #include "online/carddav/CardDavAccounts.h"
+#include "fakes/AccountsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +143,8 @@ TEST(NoKeyringAccountTest, AccountNamesAreKeysAndColumns)
         const char *name;
         bool valid;
     } const cases[] = {
-        {"work", true},       {"Ann's Nextcloud", true}, {"", false},         {" work", false},
-        {"a\\b", false},      {"a/b", false},            {"a\tb", false},     {"a\nb", false},
+        {"work", true}, {"Ann's Nextcloud", true}, {"", false},     {" work", false}, {"a\\b", false},
+        {"a/b", false}, {"a\tb", false},           {"a\nb", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsValidCardDavAccountName(QString::fromUtf8(c.name)), c.valid) << c.name;

@@ -1,9 +1,9 @@
 // The WebDAV client and discovery against the fake server: what real servers
 // answer, and the faults they rarely show.
 
+#include "online/carddav/CardDavClient.h"
 #include "fakes/FakeCardDavServer.h"
 #include "fakes/HostileServer.h"
-#include "online/carddav/CardDavClient.h"
 #include "online/carddav/DavRequests.h"
 
 #include <QDateTime>
@@ -226,16 +226,18 @@ TEST_F(CardDavClientTest, BusyServerIsWaitedFor)
 TEST(RetryAfter, SecondsOrDateWithinTheCap)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    auto date = [&](int seconds) { return now.addSecs(seconds).toString("ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1(); };
+    auto date = [&](int seconds) {
+        return now.addSecs(seconds).toString("ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+    };
     const struct
     {
         const char *name;
         QByteArray value;
         int low, high;
     } cases[] = {
-        {"seconds", "7", 7, 7},         {"beyond the cap", "3600", 60, 60}, {"negative", "-5", 0, 0},
-        {"date", date(30), 28, 30},     {"date far ahead", date(7200), 60, 60},
-        {"date gone by", date(-100), 0, 0}, {"missing", "", 4, 4},          {"unreadable", "soon", 4, 4},
+        {"seconds", "7", 7, 7},     {"beyond the cap", "3600", 60, 60},     {"negative", "-5", 0, 0},
+        {"date", date(30), 28, 30}, {"date far ahead", date(7200), 60, 60}, {"date gone by", date(-100), 0, 0},
+        {"missing", "", 4, 4},      {"unreadable", "soon", 4, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,8 +254,8 @@ TEST_F(CardDavClientTest, SyncCollectionFromNothingAndFromAToken)
     const TListing first = client.SyncCollection("");
     ASSERT_TRUE(first.complete) << first.outcome.error.toStdString();
     EXPECT_FALSE(first.incremental);
-    EXPECT_EQ(Hrefs(first.present), QStringList({fake.CardPath("c1.vcf"), fake.CardPath("c2.vcf"),
-                                                  fake.CardPath("c3.vcf")}));
+    EXPECT_EQ(Hrefs(first.present),
+              QStringList({fake.CardPath("c1.vcf"), fake.CardPath("c2.vcf"), fake.CardPath("c3.vcf")}));
     EXPECT_EQ(first.present.first().etag, "\"e2\"");
     EXPECT_EQ(first.syncToken, fake.SyncToken());
 
@@ -291,7 +293,7 @@ TEST_F(CardDavClientTest, TruncatedSyncAnswerIsFollowed)
     const TListing listing = client.SyncCollection("");
     ASSERT_TRUE(listing.complete) << listing.outcome.error.toStdString();
     EXPECT_EQ(Hrefs(listing.present), QStringList({fake.CardPath("c2.vcf"), fake.CardPath("c3.vcf"),
-                                                    fake.CardPath("c4.vcf"), fake.CardPath("c5.vcf")}));
+                                                   fake.CardPath("c4.vcf"), fake.CardPath("c5.vcf")}));
     EXPECT_TRUE(listing.removed.isEmpty());
     EXPECT_EQ(listing.syncToken, fake.SyncToken());
     EXPECT_EQ(fake.Count("REPORT"), 3);
@@ -464,9 +466,8 @@ TEST(CardDavHostileServer, EndlessAnswerStopsAtTheCap)
         TCardDavClient client(network, QUrl(hostile.Url("book/")), {"alice", "secret"});
         client.SetLimits(30000, 60000, 4 * kMiB);
         const TListing listing = client.ListAll();
-        return !listing.complete && listing.outcome.error.contains("larger than") && hostile.bytesSent < 100 * kMiB
-                   ? 0
-                   : 1;
+        return !listing.complete && listing.outcome.error.contains("larger than") && hostile.bytesSent < 100 * kMiB ? 0
+                                                                                                                    : 1;
     });
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);

@@ -3,8 +3,8 @@
 #include "online/carddav/DavRemote.h"
 
 #include <QMap>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 
@@ -30,12 +30,12 @@ public:
     bool incompleteListing = false;
     // 403 names valid-sync-token; some servers answer an unknown token with a bare 500.
     int refusedTokenStatus = 403;
-    bool refuseTokens = false;      // every stored token is answered valid-sync-token
-    bool listingEtags = true;       // false: listings carry no etags
+    bool refuseTokens = false; // every stored token is answered valid-sync-token
+    bool listingEtags = true;  // false: listings carry no etags
     PutEtag putEtag = PutEtag::Strong;
-    bool rewriteUid = false;        // a created card gets a UID of the server's making
-    int failAfterWrites = -1;       // writes that succeed before every later one gets a 500
-    std::function<void()> beforeNextPut; // run once, before the next PUT is looked at
+    bool rewriteUid = false;                              // a created card gets a UID of the server's making
+    int failAfterWrites = -1;                             // writes that succeed before every later one gets a 500
+    std::function<void()> beforeNextPut;                  // run once, before the next PUT is looked at
     std::function<int(const QByteArray &card)> refusePut; // a status other than 0 refuses the card
 
     // What was asked.

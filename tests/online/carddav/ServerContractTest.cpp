@@ -3,14 +3,14 @@
 // sync then finds nothing to do. The other client is a bare CardDAV client
 // that writes cards as a phone would.
 
+#include "contacts/ContactFields.h"
+#include "contacts/QorContacts.h"
 #include "fakes/CliProcess.h"
 #include "fakes/CoreApplication.h"
 #include "fakes/DavServers.h"
 #include "formats/VCardServerCard.h"
 #include "online/carddav/CardDavClient.h"
 #include "online/carddav/CardDavSync.h"
-#include "contacts/ContactFields.h"
-#include "contacts/QorContacts.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,14 @@ using Kind = RunningDavServer::Kind;
 
 // Bob as another client wrote him: a photo, a property of its own, a labelled
 // group and a parameter Cardolin has no field for.
-const QByteArray kBob = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bob-from-phone\r\nFN:Bob Builder\r\n"
-                        "N:Builder;Bob;;;\r\nEMAIL;TYPE=INTERNET,HOME:bob@example.org\r\n"
-                        "TEL;TYPE=CELL:+44 20 7946 0001\r\n"
-                        "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsN\r\n"
-                        " DhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/2Q==\r\n"
-                        "X-PHONE-APP-COLOUR:teal\r\nitem1.X-ABLabel:Workshop\r\nitem1.ADR:;;1 Yard Lane;Leeds;;LS1;UK\r\n"
-                        "END:VCARD\r\n";
+const QByteArray kBob =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bob-from-phone\r\nFN:Bob Builder\r\n"
+    "N:Builder;Bob;;;\r\nEMAIL;TYPE=INTERNET,HOME:bob@example.org\r\n"
+    "TEL;TYPE=CELL:+44 20 7946 0001\r\n"
+    "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsN\r\n"
+    " DhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/2Q==\r\n"
+    "X-PHONE-APP-COLOUR:teal\r\nitem1.X-ABLabel:Workshop\r\nitem1.ADR:;;1 Yard Lane;Leeds;;LS1;UK\r\n"
+    "END:VCARD\r\n";
 
 // Carol from a client that writes vCard 4.0.
 const QByteArray kCarol = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\n"
@@ -52,7 +53,8 @@ QStringList TextValues(const TContactData &contact)
 {
     QStringList values;
     for (const ContactField &field : ContactFields())
-        if (const auto *member = std::get_if<QString TContactData::*>(&field.member); member && !(contact.**member).isEmpty())
+        if (const auto *member = std::get_if<QString TContactData::*>(&field.member);
+            member && !(contact.**member).isEmpty())
             values.append(contact.**member);
     return values;
 }
@@ -69,23 +71,28 @@ bool Holds(const TContactData &contact, const QString &value)
 QString *FieldHolding(TContactData &contact, const QString &value)
 {
     for (const ContactField &field : ContactFields())
-        if (const auto *member = std::get_if<QString TContactData::*>(&field.member); member && contact.**member == value)
+        if (const auto *member = std::get_if<QString TContactData::*>(&field.member);
+            member && contact.**member == value)
             return &(contact.**member);
     return nullptr;
 }
 
 bool Counts(const TSyncCounts &c, std::array<int, 6> expected)
 {
-    return std::array<int, 6>{c.localCreated, c.localUpdated, c.localDeleted, c.serverCreated, c.serverUpdated,
-                              c.serverDeleted}
+    return std::array<int, 6>{c.localCreated,  c.localUpdated,  c.localDeleted,
+                              c.serverCreated, c.serverUpdated, c.serverDeleted}
            == expected;
 }
 
 std::string CountText(const TSyncCounts &c)
 {
     return QStringLiteral("local %1/%2/%3 server %4/%5/%6")
-        .arg(c.localCreated).arg(c.localUpdated).arg(c.localDeleted)
-        .arg(c.serverCreated).arg(c.serverUpdated).arg(c.serverDeleted)
+        .arg(c.localCreated)
+        .arg(c.localUpdated)
+        .arg(c.localDeleted)
+        .arg(c.serverCreated)
+        .arg(c.serverUpdated)
+        .arg(c.serverDeleted)
         .toStdString();
 }
 
@@ -102,10 +109,7 @@ RunningDavServer &Server(Kind kind)
 class ServerContract
 {
 public:
-    explicit ServerContract(RunningDavServer &server, const QString &bookUrl)
-        : m_server(server), m_bookUrl(bookUrl)
-    {
-    }
+    explicit ServerContract(RunningDavServer &server, const QString &bookUrl) : m_server(server), m_bookUrl(bookUrl) {}
 
     TQorContacts book;
 
@@ -194,12 +198,14 @@ struct Case
 {
     const char *name;
     std::function<void(ServerContract &)> change; // on either side, after the first sync
-    std::array<int, 6> counts;                      // of the second sync
+    std::array<int, 6> counts;                    // of the second sync
     std::function<void(ServerContract &, const TCardDavSyncReport &)> check;
 };
 
 const Case kCases[] = {
-    {"FirstSyncBothWays", [](ServerContract &) {}, {0, 0, 0, 0, 0, 0},
+    {"FirstSyncBothWays",
+     [](ServerContract &) {},
+     {0, 0, 0, 0, 0, 0},
      [](ServerContract &s, const TCardDavSyncReport &) {
          ASSERT_NE(s.Local("Bob"), nullptr);
          EXPECT_TRUE(Holds(*s.Local("Bob"), "bob@example.org"));
@@ -269,9 +275,12 @@ const Case kCases[] = {
          for (const char *kept : {"PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ", "DhIQDQ4RDgsLEBYQERMUFRUVDA8XGBYUGBIUFRT/2Q==",
                                   "X-PHONE-APP-COLOUR:teal", "item1.X-ABLabel:Workshop", "item1.ADR:;;1 Yard Lane"})
              EXPECT_TRUE(QString::fromUtf8(card).contains(QString::fromUtf8(kept), Qt::CaseInsensitive))
-                 << kept << "\n" << card.constData();
+                 << kept << "\n"
+                 << card.constData();
      }},
-    {"VCard4FromAnotherClient", [](ServerContract &s) { s.PutNew("carol.vcf", kCarol); }, {1, 0, 0, 0, 0, 0},
+    {"VCard4FromAnotherClient",
+     [](ServerContract &s) { s.PutNew("carol.vcf", kCarol); },
+     {1, 0, 0, 0, 0, 0},
      [](ServerContract &s, const TCardDavSyncReport &) {
          TContactData *carol = s.Local("Carol");
          ASSERT_NE(carol, nullptr);
@@ -279,7 +288,8 @@ const Case kCases[] = {
          EXPECT_TRUE(Holds(*carol, "carol@example.net"));
          EXPECT_TRUE(Holds(*carol, "555-0199") || Holds(*carol, "5555550199"));
          // Read, not rewritten: the other client's text stays as it wrote it.
-         EXPECT_EQ(s.ServerCards().at("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1").text.contains("VERSION:4.0"), true);
+         EXPECT_EQ(s.ServerCards().at("urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1").text.contains("VERSION:4.0"),
+                   true);
      }},
 };
 
@@ -290,8 +300,7 @@ struct Param
 };
 
 class ServerContractTest : public ::testing::TestWithParam<Param>
-{
-};
+{};
 
 TEST_P(ServerContractTest, SyncsBothWaysAndThenRestsAsTheCaseSays)
 {
@@ -390,12 +399,13 @@ TEST_P(OtherClientsTest, VdirsyncerAndKhardReadWhatWasWritten)
 
     QDir().mkpath(dir.filePath("home"));
     QDir().mkpath(dir.filePath("cards"));
-    ASSERT_TRUE(Write("vdirsyncer.conf",
-                      QStringLiteral("[general]\nstatus_path = \"%1\"\n\n[pair book]\na = \"folder\"\nb = \"server\"\n"
-                                     "collections = null\n\n[storage folder]\ntype = \"filesystem\"\npath = \"%2\"\n"
-                                     "fileext = \".vcf\"\n\n[storage server]\ntype = \"carddav\"\nurl = \"%3\"\n"
-                                     "username = \"%4\"\npassword = \"%5\"\n")
-                          .arg(dir.filePath("status"), dir.filePath("cards"), bookUrl, server.User(), server.Password())));
+    ASSERT_TRUE(
+        Write("vdirsyncer.conf",
+              QStringLiteral("[general]\nstatus_path = \"%1\"\n\n[pair book]\na = \"folder\"\nb = \"server\"\n"
+                             "collections = null\n\n[storage folder]\ntype = \"filesystem\"\npath = \"%2\"\n"
+                             "fileext = \".vcf\"\n\n[storage server]\ntype = \"carddav\"\nurl = \"%3\"\n"
+                             "username = \"%4\"\npassword = \"%5\"\n")
+                  .arg(dir.filePath("status"), dir.filePath("cards"), bookUrl, server.User(), server.Password())));
     ASSERT_TRUE(Write("khard.conf", QStringLiteral("[addressbooks]\n[[cards]]\npath = %1\n\n[general]\n"
                                                    "editor = /bin/true\nmerge_editor = /bin/true\n")
                                         .arg(dir.filePath("cards"))));

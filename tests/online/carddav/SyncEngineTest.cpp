@@ -122,8 +122,7 @@ const ChangeCase kChanges[] = {
 };
 
 class ChangeTest : public EngineFixture, public ::testing::WithParamInterface<ChangeCase>
-{
-};
+{};
 
 TEST_P(ChangeTest, GoesToTheOtherSide)
 {
@@ -148,8 +147,7 @@ TEST_P(ChangeTest, GoesToTheOtherSide)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, ChangeTest, ::testing::ValuesIn(kChanges),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Sides, ChangeTest, ::testing::ValuesIn(kChanges), RowName());
 
 TEST_F(EngineTest, SameFieldChangedOnBothSidesKeepsTheServersValueAndSaysSo)
 {
@@ -218,7 +216,7 @@ TEST_F(EngineTest, ContactTouchedWithoutChangingItsCardIsNotUploaded)
     Add("ann", "Ann");
     ASSERT_FALSE(Sync().failed);
     server.puts = 0;
-    Find("ann")->LastVisit = 46000; // not on the card
+    Find("ann")->LastVisit = 46000;              // not on the card
     Find("ann")->Notes = QStringList{QString()}; // as a book read back holds "no notes"
 
     EXPECT_EQ(CountsText(Sync().counts), "local 0/0/0 server 0/0/0");

@@ -1,6 +1,6 @@
+#include "online/carddav/SyncState.h"
 #include "fakes/RowName.h"
 #include "online/carddav/EngineFixture.h"
-#include "online/carddav/SyncState.h"
 
 #include "fakes/Files.h"
 
@@ -80,14 +80,15 @@ const DamagedCase kDamaged[] = {
     {"Truncated", R"({"format":"cardolin-carddav-state","version":1,"cards":[{"href":"/a)"},
     {"Foreign", R"({"format":"something else","version":1,"cards":[]})"},
     {"NewerVersion", R"({"format":"cardolin-carddav-state","version":9,"cards":[]})"},
-    {"BadBase", R"({"format":"cardolin-carddav-state","version":1,"cards":[{"href":"/a","etag":"","uid":"u","base":"!!","hash":""}]})"},
-    {"CardWithoutHref", R"({"format":"cardolin-carddav-state","version":1,"cards":[{"etag":"","uid":"u","base":"","hash":""}]})"},
+    {"BadBase",
+     R"({"format":"cardolin-carddav-state","version":1,"cards":[{"href":"/a","etag":"","uid":"u","base":"!!","hash":""}]})"},
+    {"CardWithoutHref",
+     R"({"format":"cardolin-carddav-state","version":1,"cards":[{"etag":"","uid":"u","base":"","hash":""}]})"},
     {"Binary", QByteArray(4096, '\0')},
 };
 
 class DamagedStateTest : public EngineFixture, public ::testing::WithParamInterface<DamagedCase>
-{
-};
+{};
 
 TEST_P(DamagedStateTest, StopsTheRunWithAClearErrorAndChangesNothing)
 {
@@ -104,8 +105,7 @@ TEST_P(DamagedStateTest, StopsTheRunWithAClearErrorAndChangesNothing)
     EXPECT_EQ(ReadAll(options.stateFolder + "/state.json"), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedStateTest, ::testing::ValuesIn(kDamaged),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStateTest, ::testing::ValuesIn(kDamaged), RowName());
 
 } // namespace
 } // namespace cardolin::testing
