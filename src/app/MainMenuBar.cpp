@@ -53,7 +53,7 @@ void BuildMainMenuBar(QMainWindow &window, const WindowActions &actions, const C
     QMenu *edit = AddMenu(bar, u"EditMenu"_s, QObject::tr("&Edit"));
     edit->addActions({contactMenu.Undo1(), contactMenu.Redo1()});
     edit->addSeparator();
-    edit->addActions({actions.NewContact, contactMenu.Add1(), contactMenu.Delete1()});
+    edit->addActions({actions.NewContact, contactMenu.Add1(), contactMenu.Properties1(), contactMenu.Delete1()});
     edit->addSeparator();
     edit->addActions({actions.Clean, actions.SelectAll});
     edit->addSeparator();
