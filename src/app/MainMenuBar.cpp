@@ -63,7 +63,10 @@ void BuildMainMenuBar(QMainWindow &window, const WindowActions &actions, const C
     view->addActions({actions.SortAlphabetically, actions.FindResultsFiltered});
 
     QMenu *tools = AddMenu(bar, u"ToolsMenu"_s, QObject::tr("&Tools"));
-    tools->addActions({actions.Options, actions.ManageGoogleAccounts, actions.Sync, actions.GoogleContacts});
+    tools->addActions(
+        {actions.Options, actions.ManageGoogleAccounts, actions.Sync, actions.CancelSync, actions.GoogleContacts});
+    tools->addSeparator();
+    tools->addAction(actions.FindDuplicates);
     tools->addSeparator();
     tools->addAction(actions.CheckForUpdates);
 

@@ -255,6 +255,8 @@ void MainWindow::UpdateActions()
     a.Export->setEnabled(rows > 0);
     a.OpenRow->setEnabled(rows > 0);
     a.SelectAll->setEnabled(rows > 0);
+    a.FindDuplicates->setEnabled(m_contacts1.ContactDataList().size() > 1);
+    a.CancelSync->setEnabled(false);
     a.FindNext->setEnabled(rows > 0 && !m_options.DisplayFindResultsFiltered);
     a.ClearFilter->setEnabled(m_options.DisplayFindResultsFiltered);
     a.SortAlphabetically->setChecked(m_options.SortAlphabetically);

@@ -61,6 +61,8 @@ WindowActions::WindowActions(QObject *owner)
     Export = make("ExportAction", QObject::tr("&Export"),
                   QObject::tr("Write the listed contacts to a file or a folder"), {ctrl(Qt::Key_E)});
     Sync = make("SyncAction", QObject::tr("S&ync"), QObject::tr("Synchronise the book with the Google account"));
+    CancelSync =
+        make("CancelSyncAction", QObject::tr("&Cancel Sync"), QObject::tr("Stop the synchronisation that is running"));
     Clean = make("CleanAction", QObject::tr("C&lean"), QObject::tr("Tidy the fields of every contact"));
     NewContact = make("NewContactAction", QObject::tr("&New Contact..."), QObject::tr("Add a contact to the book"),
                       {ctrl(Qt::Key_N)});
@@ -87,6 +89,8 @@ WindowActions::WindowActions(QObject *owner)
                           QObject::tr("Open Google Contacts in the web browser"));
     ManageGoogleAccounts = make("ManageGoogleAccountsAction", QObject::tr("&Google Accounts..."),
                                 QObject::tr("Add, change or remove Google accounts"));
+    FindDuplicates = make("FindDuplicatesAction", QObject::tr("Find &Duplicates..."),
+                          QObject::tr("Find contacts that are likely the same person and merge them"));
     Options = make("OptionsAction", QObject::tr("&Options..."), QObject::tr("Change how Cardolin works"),
                    {ctrl(Qt::Key_Comma)});
     CheckForUpdates = make("CheckForUpdatesAction", QObject::tr("Check for &Updates"),

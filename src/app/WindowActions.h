@@ -21,6 +21,7 @@ struct WindowActions
     QAction *Import = nullptr;
     QAction *Export = nullptr;
     QAction *Sync = nullptr;
+    QAction *CancelSync = nullptr; // stops a sync running in the background
     QAction *Clean = nullptr;
     QAction *NewContact = nullptr;
     QAction *OpenRow = nullptr; // Enter on the list: what a double-click does
@@ -33,7 +34,8 @@ struct WindowActions
     QAction *SortAlphabetically = nullptr;
     QAction *FindResultsFiltered = nullptr;
     QAction *GoogleContacts = nullptr;
-    QAction *ManageGoogleAccounts = nullptr;
+    QAction *ManageGoogleAccounts = nullptr; // the Accounts dialog, Google and CardDAV
+    QAction *FindDuplicates = nullptr;
     QAction *Options = nullptr;
     QAction *CheckForUpdates = nullptr;
     QAction *About = nullptr;

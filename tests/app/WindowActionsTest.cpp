@@ -91,6 +91,7 @@ TEST_F(ActionsFixture, EveryActionIsEnabledExactlyWhereItCanRun)
         {"ImportAction", always},
         {"ExportAction", rows},
         {"SyncAction", always},
+        {"CancelSyncAction", never}, // nothing runs in the background
         {"CleanAction", always},
         {"NewContactAction", always},
         {"OpenRowAction", rows},
@@ -104,6 +105,7 @@ TEST_F(ActionsFixture, EveryActionIsEnabledExactlyWhereItCanRun)
         {"FindResultsFilteredAction", always},
         {"GoogleContactsAction", always},
         {"ManageGoogleAccountsAction", always},
+        {"FindDuplicatesAction", rows},
         {"OptionsAction", always},
         {"CheckForUpdatesAction", always},
         {"AboutAction", always},
