@@ -62,7 +62,7 @@ WindowActions::WindowActions(QObject *owner)
                   QObject::tr("Write the listed contacts to a file or a folder"), {ctrl(Qt::Key_E)});
     Sync = make("SyncAction", QObject::tr("S&ync"), QObject::tr("Synchronise the book with the Google account"));
     CancelSync =
-        make("CancelSyncAction", QObject::tr("&Cancel Sync"), QObject::tr("Stop the synchronisation that is running"));
+        make("CancelSyncAction", QObject::tr("Ca&ncel Sync"), QObject::tr("Stop the synchronisation that is running"));
     Clean = make("CleanAction", QObject::tr("C&lean"), QObject::tr("Tidy the fields of every contact"));
     NewContact = make("NewContactAction", QObject::tr("&New Contact..."), QObject::tr("Add a contact to the book"),
                       {ctrl(Qt::Key_N)});
