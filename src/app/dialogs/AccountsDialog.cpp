@@ -51,7 +51,7 @@ QWidget *AccountsDialog::CardDavPage()
     m_carddav = new TQorListView(page);
     m_carddav->setObjectName(QStringLiteral("CardDavAccountsQorListView"));
     m_carddav->Items().SetColumns({tr("Account"), tr("Server"), tr("User Name"), tr("Address Book")},
-                                  {150, 220, 110, 150});
+                                  {110, 230, 90, 120});
     m_carddav->setSelectionMode(QAbstractItemView::SingleSelection);
     row->addWidget(m_carddav, 1);
     connect(m_carddav, &QAbstractItemView::doubleClicked, this, [this] { EditCardDavAccount(); });

@@ -8,6 +8,7 @@
 #include "platform/SecretStore.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/RegistryStore.h"
+#include "support/SettingsTable.h"
 #include "support/UserPrompts.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ int SaveAccountsDialogPictures(const QString &folder)
     platform::UseSessionKeyring(nullptr);
     MemoryRegistryStore store;
     TQorRegistryEnhanced registry(store);
+    registry.SetKey(QString(kProgramSettingsKey));
     carddav::SaveCardDavAccount(registry,
                                 {QStringLiteral("Home"), QStringLiteral("https://cloud.example.com/remote.php/dav"),
                                  QStringLiteral("ann"), QStringLiteral("/remote.php/dav/addressbooks/users/ann/family/"),
