@@ -55,8 +55,7 @@ QWidget *AccountsDialog::CardDavPage()
     m_carddav->setSelectionMode(QAbstractItemView::SingleSelection);
     row->addWidget(m_carddav, 1);
     connect(m_carddav, &QAbstractItemView::doubleClicked, this, [this] { EditCardDavAccount(); });
-    connect(m_carddav->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &AccountsDialog::UpdateButtons);
+    connect(m_carddav->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AccountsDialog::UpdateButtons);
 
     auto *buttons = new QVBoxLayout;
     const auto button = [&](const QString &text, const char *name, const QString &tip, void (AccountsDialog::*run)()) {
@@ -119,8 +118,7 @@ void AccountsDialog::SelectCardDavAccount(const QString &name)
     for (int row = 0; row < m_carddav->Items().Count(); ++row)
         if (m_carddav->Items().Text(row, 0) == name) {
             const QModelIndex index = m_carddav->model()->index(row, 0);
-            m_carddav->selectionModel()->select(index,
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_carddav->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             m_carddav->setCurrentIndex(index);
         }
     UpdateButtons();

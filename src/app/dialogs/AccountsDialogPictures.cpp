@@ -26,11 +26,11 @@ int SaveAccountsDialogPictures(const QString &folder)
     MemoryRegistryStore store;
     TQorRegistryEnhanced registry(store);
     registry.SetKey(QString(kProgramSettingsKey));
-    carddav::SaveCardDavAccount(registry,
-                                {QStringLiteral("Home"), QStringLiteral("https://cloud.example.com/remote.php/dav"),
-                                 QStringLiteral("ann"), QStringLiteral("/remote.php/dav/addressbooks/users/ann/family/"),
-                                 QStringLiteral("Family")},
-                                QStringLiteral("sample"));
+    carddav::SaveCardDavAccount(
+        registry,
+        {QStringLiteral("Home"), QStringLiteral("https://cloud.example.com/remote.php/dav"), QStringLiteral("ann"),
+         QStringLiteral("/remote.php/dav/addressbooks/users/ann/family/"), QStringLiteral("Family")},
+        QStringLiteral("sample"));
     carddav::SaveCardDavAccount(registry,
                                 {QStringLiteral("Club"), QStringLiteral("https://dav.example.org"),
                                  QStringLiteral("secretary"), QStringLiteral("/secretary/members/"),
@@ -55,11 +55,23 @@ int SaveAccountsDialogPictures(const QString &folder)
     add.UserEdit()->setText(QStringLiteral("ann.weber"));
     add.PasswordEdit()->setText(QStringLiteral("app-password"));
     add.OfferBooks({{QStringLiteral("/remote.php/dav/addressbooks/users/ann.weber/contacts/"),
-                     QStringLiteral("Contacts"), {}, {}, true, true},
+                     QStringLiteral("Contacts"),
+                     {},
+                     {},
+                     true,
+                     true},
                     {QStringLiteral("/remote.php/dav/addressbooks/users/ann.weber/colleagues/"),
-                     QStringLiteral("Colleagues"), {}, {}, true, true},
+                     QStringLiteral("Colleagues"),
+                     {},
+                     {},
+                     true,
+                     true},
                     {QStringLiteral("/remote.php/dav/addressbooks/users/ann.weber/z-server-generated--system/"),
-                     QString(), {}, {}, true, true}});
+                     QString(),
+                     {},
+                     {},
+                     true,
+                     true}});
     failed += !SaveWidgetPicture(add, QDir(folder).filePath(QStringLiteral("carddav-address-book-choice.png")));
     return failed;
 }

@@ -19,8 +19,8 @@ namespace cardolin::app {
 using carddav::TAddressBookInfo;
 using carddav::TDiscovery;
 
-CardDavAccountDialog::CardDavAccountDialog(TQorRegistryEnhanced &registry, UserPrompts &prompts,
-                                           const QString &editing, QWidget *parent)
+CardDavAccountDialog::CardDavAccountDialog(TQorRegistryEnhanced &registry, UserPrompts &prompts, const QString &editing,
+                                           QWidget *parent)
     : QDialog(parent), m_registry(registry), m_prompts(prompts), m_setup(registry, editing)
 {
     setObjectName(QStringLiteral("CardDavAccountDialog"));

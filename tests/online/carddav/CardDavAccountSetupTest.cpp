@@ -1,5 +1,6 @@
 #include "online/carddav/CardDavAccountSetup.h"
 
+#include "fakes/UntrustedTlsServer.h"
 #include "online/carddav/DavRequests.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/RegistryStore.h"
@@ -27,15 +28,33 @@ TEST(CardDavAccountSetup, SaysWhyADiscoveryOffersNoBook)
           {},
           {}},
          "The server's certificate is not valid: The certificate has expired."},
-        {"no book", {{0, "No address book was found at this address.", {}}, {}, {}},
+        {"no book",
+         {{0, "No address book was found at this address.", {}}, {}, {}},
          "No address book was found at this address."},
         {"empty home", {{207, {}, {}}, {}, {}}, "No address book was found at this address."},
-        {"other failure", {{0, "The server dav.example.com could not be reached: Host not found.", {}}, {}, {}},
+        {"other failure",
+         {{0, "The server dav.example.com could not be reached: Host not found.", {}}, {}, {}},
          "The server dav.example.com could not be reached: Host not found."},
         {"found", {{207, {}, {}}, {}, {book}}, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DiscoveryProblemText(c.found), c.text) << c.what;
+}
+
+// The password never goes to a server whose certificate fails, and the user
+// is told why in the words of the TLS check.
+TEST(CardDavAccountSetup, NamesTheCertificateFault)
+{
+    cardolin::testing::UntrustedTlsServer server;
+    ASSERT_TRUE(server.Ready());
+    const TDiscovery found =
+        DiscoverOnThisThread(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort())),
+                             {"alice", "secret"}, QNetworkProxy(QNetworkProxy::NoProxy));
+    EXPECT_FALSE(found.outcome.certificateError.isEmpty());
+    const QString text = DiscoveryProblemText(found);
+    EXPECT_TRUE(text.startsWith("The server's certificate is not valid: ")) << text.toStdString();
+    EXPECT_GT(text.size(), 45) << text.toStdString();
+    EXPECT_EQ(server.requestsRead, 0);
 }
 
 TEST(CardDavAccountSetup, OffersBooksByDisplayNameElseByPath)
