@@ -54,6 +54,10 @@ void SyncCommands::ManageGoogleAccountsSpeedButtonClick()
             names.append(m_box.itemText(i));
     AccountsDialog accounts(m_registry, m_prompts, &m_window);
     accounts.Google().SetAccounts(ReadGoogleAccounts(m_registry, names));
+    if (carddavNames.contains(shown)) {
+        accounts.ShowCardDavPage();
+        accounts.SelectCardDavAccount(shown);
+    }
     QString syncNow;
     connect(&accounts, &AccountsDialog::SyncRequested, this, [&syncNow](const QString &name) { syncNow = name; });
     accounts.setResult(QDialog::Rejected);

@@ -78,8 +78,14 @@ CardDavAccountDialog::CardDavAccountDialog(TQorRegistryEnhanced &registry, UserP
         OfferBooks({TAddressBookInfo{before->bookHref, before->bookName, {}, {}, false, false}});
     }
     connect(m_find, &QPushButton::clicked, this, &CardDavAccountDialog::FindAddressBooks);
-    for (QLineEdit *line : {m_address, m_user, m_password})
+    for (QLineEdit *line : {m_address, m_user, m_password}) {
         connect(line, &QLineEdit::textChanged, this, &CardDavAccountDialog::SignInChanged);
+        // Enter asks the server while there is nothing to pick yet; OK ignores it then.
+        connect(line, &QLineEdit::returnPressed, this, [this] {
+            if (m_books->count() == 0)
+                FindAddressBooks();
+        });
+    }
     connect(m_books, &QListWidget::currentRowChanged, this, &CardDavAccountDialog::UpdateControls);
     connect(m_books, &QListWidget::itemDoubleClicked, this, &CardDavAccountDialog::accept);
     connect(&m_watcher, &QFutureWatcher<TDiscovery>::finished, this, &CardDavAccountDialog::SearchDone);
@@ -130,6 +136,7 @@ void CardDavAccountDialog::FindAddressBooks()
     m_found.clear();
     m_books->clear();
     m_status->clear();
+    m_searching = true;
     m_watcher.setFuture(QtConcurrent::run(&carddav::DiscoverOnThisThread, m_setup.Address(form),
                                           m_setup.Credentials(form), carddav::CardDavProxy(m_registry)));
     UpdateControls();
@@ -138,6 +145,7 @@ void CardDavAccountDialog::FindAddressBooks()
 void CardDavAccountDialog::SearchDone()
 {
     const TDiscovery found = m_watcher.result();
+    m_searching = false;
     UpdateControls();
     if (const QString problem = carddav::DiscoveryProblemText(found); !problem.isEmpty()) {
         m_status->setText(tr("No address book offered."));

@@ -32,7 +32,7 @@ public:
 
     // Asks the server for its address books, off the window's thread.
     void FindAddressBooks();
-    bool Searching() const { return m_watcher.isRunning(); }
+    bool Searching() const { return m_searching; }
     // Offers books to pick from, the first one picked.
     void OfferBooks(const QList<carddav::TAddressBookInfo> &books);
 
@@ -64,6 +64,7 @@ private:
     carddav::CardDavAccountSetup m_setup;
     QList<carddav::TAddressBookInfo> m_found;
     QFutureWatcher<carddav::TDiscovery> m_watcher;
+    bool m_searching = false; // until its end is handled, however soon the thread is done
     QLineEdit *m_name = nullptr;
     QLineEdit *m_address = nullptr;
     QLineEdit *m_user = nullptr;
