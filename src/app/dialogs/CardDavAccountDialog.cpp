@@ -60,10 +60,11 @@ CardDavAccountDialog::CardDavAccountDialog(TQorRegistryEnhanced &registry, UserP
     search->addWidget(m_status, 1);
     layout->addLayout(search);
 
-    layout->addWidget(new QLabel(tr("&Address book to synchronise:"), this));
+    auto *booksCaption = new QLabel(tr("&Address book to synchronise:"), this);
     m_books = new QListWidget(this);
     m_books->setObjectName(QStringLiteral("AddressBookList"));
-    qobject_cast<QLabel *>(layout->itemAt(layout->count() - 1)->widget())->setBuddy(m_books);
+    booksCaption->setBuddy(m_books);
+    layout->addWidget(booksCaption);
     layout->addWidget(m_books, 1);
 
     QDialogButtonBox *buttons = OkCancelButtons(this);
@@ -178,6 +179,10 @@ void CardDavAccountDialog::accept()
     const carddav::TAccountForm form = Form();
     if (const QString problem = m_setup.CheckForm(form); !problem.isEmpty()) {
         m_prompts.ShowError(problem);
+        return;
+    }
+    if (!m_setup.Changes(form, m_found.at(row))) {
+        QDialog::accept();
         return;
     }
     const carddav::TSavedAccount saved = m_setup.Save(form, m_found.at(row));

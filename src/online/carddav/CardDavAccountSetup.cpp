@@ -89,6 +89,12 @@ TDavCredentials CardDavAccountSetup::Credentials(const TAccountForm &form) const
     return {form.user.trimmed(), password};
 }
 
+bool CardDavAccountSetup::Changes(const TAccountForm &form, const TAddressBookInfo &book) const
+{
+    return !m_before || !form.password.isEmpty() || m_before->address != Address(form).toString()
+           || m_before->user != form.user.trimmed() || m_before->bookHref != book.href;
+}
+
 TSavedAccount CardDavAccountSetup::Save(const TAccountForm &form, const TAddressBookInfo &book)
 {
     const QString name = m_before ? m_before->name : form.name;

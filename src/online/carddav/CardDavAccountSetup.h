@@ -57,6 +57,9 @@ public:
     // The typed password, or the stored one when editing and none was typed.
     TDavCredentials Credentials(const TAccountForm &form) const;
     QUrl Address(const TAccountForm &form) const { return CardDavServerAddress(form.address); }
+    // False when editing and nothing would change: the password is then not
+    // written again, as a keyring that does not answer now would leave it empty.
+    bool Changes(const TAccountForm &form, const TAddressBookInfo &book) const;
     // Stores the account with the chosen book (a changed book forgets the sync state).
     TSavedAccount Save(const TAccountForm &form, const TAddressBookInfo &book);
 

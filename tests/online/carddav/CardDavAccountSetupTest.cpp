@@ -99,6 +99,13 @@ TEST_F(AccountSetupTest, StoresTheAddressWithItsSchemeAndKeepsAnUntypedPassword)
     EXPECT_FALSE(adding.Adding()); // saved: the next save changes it
 
     CardDavAccountSetup editing(registry, "Home");
+    // OK on an untouched Edit writes nothing: no password was typed to write.
+    const TAddressBookInfo family{"/ann/family/", "Family", {}, {}, false, false};
+    EXPECT_FALSE(editing.Changes({"Home", "dav.example.com", "ann", ""}, contacts));
+    EXPECT_TRUE(editing.Changes({"Home", "dav.example.com", "ann", "new"}, contacts));
+    EXPECT_TRUE(editing.Changes({"Home", "dav.example.com", "ann", ""}, family));
+    EXPECT_TRUE(editing.Changes({"Home", "dav.example.org", "ann", ""}, contacts));
+    EXPECT_TRUE(editing.Changes({"Home", "dav.example.com", "bob", ""}, contacts));
     EXPECT_EQ(editing.Credentials({"Home", "dav.example.com", "ann", ""}).password, "first");
     editing.Save({"Home", "https://dav.example.com", "ann", ""}, contacts);
     EXPECT_EQ(ReadCardDavPassword(registry, "Home"), "first");
