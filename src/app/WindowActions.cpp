@@ -87,8 +87,8 @@ WindowActions::WindowActions(QObject *owner)
         option->setCheckable(true);
     GoogleContacts = make("GoogleContactsAction", QObject::tr("Google &Contacts"),
                           QObject::tr("Open Google Contacts in the web browser"));
-    ManageGoogleAccounts = make("ManageGoogleAccountsAction", QObject::tr("&Google Accounts..."),
-                                QObject::tr("Add, change or remove Google accounts"));
+    ManageGoogleAccounts = make("ManageGoogleAccountsAction", QObject::tr("&Accounts..."),
+                                QObject::tr("Add, change or remove Google and CardDAV accounts"));
     FindDuplicates = make("FindDuplicatesAction", QObject::tr("Find &Duplicates..."),
                           QObject::tr("Find contacts that are likely the same person and merge them"));
     Options = make("OptionsAction", QObject::tr("&Options..."), QObject::tr("Change how Cardolin works"),

@@ -10,6 +10,7 @@
 #include "contacts/CollectionOptions.h"
 #include "contacts/QorContacts.h"
 #include "formats/FileTransfers.h"
+#include "online/carddav/CardDavAccountSetup.h"
 #include "online/carddav/CardDavAccounts.h"
 #include "online/carddav/CardDavClient.h"
 #include "online/carddav/CardDavSync.h"
@@ -30,23 +31,8 @@ struct Network
 {
     QNetworkAccessManager manager;
 
-    explicit Network(const TQorRegistryEnhanced &registry)
-    {
-        TQorContacts options;
-        ApplyStoredOptions(registry, options);
-        const quint16 port = quint16(options.ProxyPort().toUInt());
-        manager.setProxy(options.ProxyAddress().isEmpty()
-                             ? QNetworkProxy(QNetworkProxy::NoProxy)
-                             : QNetworkProxy(QNetworkProxy::HttpProxy, options.ProxyAddress(), port));
-    }
+    explicit Network(const TQorRegistryEnhanced &registry) { manager.setProxy(CardDavProxy(registry)); }
 };
-
-// An address typed without a scheme is taken as HTTPS.
-QUrl ServerAddress(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    return QUrl(text.contains(QLatin1StringView("://")) ? text : QStringLiteral("https://") + text);
-}
 
 // From the environment, else one line of standard input, never from the
 // command line where every user of the machine could read it.
@@ -121,7 +107,7 @@ int RunAccountsAdd(UserEnvironment &user, const QString &name, const CardDavOpti
                                             "slash, a backslash or a control character."));
     if (options.url.isEmpty() || options.user.isEmpty())
         return ReportFailure(QStringLiteral("carddav accounts add needs --url URL and --user USER."));
-    const QUrl address = ServerAddress(options.url);
+    const QUrl address = CardDavServerAddress(options.url);
     const std::optional<QString> password = AskPassword(options.user, address);
     if (!password)
         return ReportFailure(QStringLiteral("No password was given (CARDOLIN_CARDDAV_PASSWORD or one line of input)."));
