@@ -6,7 +6,9 @@
 #include "platform/SecretStore.h"
 #include "fakes/AccountsFile.h"
 #include "fakes/CoreApplication.h"
+#include "online/AccountEncryption.h"
 #include "online/StoredGoogleAccounts.h"
+#include "online/carddav/CardDavAccounts.h"
 #include "support/FileRegistryStore.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/SettingsTable.h"
@@ -69,6 +71,41 @@ TEST(KeyringTest, AccountsKeepTheirSecretsOutOfTheSettingsFile)
     EXPECT_EQ(keyring.Read("Google Accounts\\ann@example.com", "GoogleGeocodingKey"), std::nullopt);
 }
 
+// Secrets saved while no keyring answered move into it at the next start that
+// finds one, and nothing of them stays in the settings file.
+TEST(KeyringTest, StartUpMovesFileSecretsIntoTheKeyring)
+{
+    KeyringSecretStore keyring(QStringLiteral("Cardolin"));
+    AccountsFile accounts(nullptr);
+    SaveGoogleAccounts(accounts.registry, {{"carl@example.com", "geo-secret-3", "token-secret-3"}}, "carl@example.com");
+    carddav::SaveCardDavAccount(accounts.registry, {"home", "https://dav.example.com/", "carl", "/carl/", ""},
+                                "dav-secret-3");
+    const QString cipher = EncryptAccountSecret("token-secret-3");
+    ASSERT_TRUE(accounts.Text().contains(cipher.toUtf8()));
+
+    platform::UseSessionKeyring(&keyring);
+    platform::SecretsMove move = MoveGoogleSecretsToKeyring(accounts.registry);
+    move += carddav::MoveCardDavPasswordsToKeyring(accounts.registry);
+    EXPECT_EQ(move.moved, 3);
+    EXPECT_EQ(move.left, 0);
+    EXPECT_FALSE(move.refused);
+    EXPECT_EQ(keyring.Read("Google Accounts\\carl@example.com", "GoogleRefreshToken"), "token-secret-3");
+    EXPECT_EQ(keyring.Read("CardDAV Accounts\\home", "Password"), "dav-secret-3");
+    const QByteArray text = accounts.Text();
+    EXPECT_FALSE(text.contains(cipher.toUtf8())) << text.constData();
+    EXPECT_FALSE(text.contains(EncryptAccountSecret("dav-secret-3").toUtf8())) << text.constData();
+    EXPECT_TRUE(text.contains("carl@example.com")) << text.constData();
+
+    // A later process over the same file finds them, and has nothing left to move.
+    FileRegistryStore again(accounts.dir.filePath("settings"), accounts.prompts);
+    TQorRegistryEnhanced reread(again);
+    reread.SetKey(QString(kProgramSettingsKey));
+    EXPECT_EQ(ReadGoogleRefreshToken(reread, "carl@example.com"), "token-secret-3");
+    EXPECT_EQ(ReadGoogleGeocodingKey(reread, "carl@example.com"), "geo-secret-3");
+    EXPECT_EQ(carddav::ReadCardDavPassword(reread, "home"), "dav-secret-3");
+    EXPECT_EQ(MoveGoogleSecretsToKeyring(reread).moved, 0);
+}
+
 // Probes, writes and reads, each of which must fail; how long they took.
 qint64 MillisecondsToFailEverything(KeyringSecretStore &keyring)
 {
@@ -90,7 +127,14 @@ TEST(NoKeyringTest, FallsBackToTheSettingsFileQuickly)
     AccountsFile accounts(&keyring);
     SaveGoogleAccounts(accounts.registry, {{"ann@example.com", "", "token-secret-1"}}, "ann@example.com");
     EXPECT_EQ(ReadGoogleRefreshToken(accounts.registry, "ann@example.com"), "token-secret-1");
-    EXPECT_TRUE(accounts.Text().contains("GoogleRefreshToken"));
+    EXPECT_TRUE(accounts.Text().contains(EncryptAccountSecret("token-secret-1").toUtf8()));
+    // Nor does moving it to that keyring lose it.
+    const platform::SecretsMove move = MoveGoogleSecretsToKeyring(accounts.registry);
+    EXPECT_EQ(move.moved, 0);
+    EXPECT_EQ(move.left, 1);
+    EXPECT_FALSE(move.refused);
+    EXPECT_EQ(ReadGoogleRefreshToken(accounts.registry, "ann@example.com"), "token-secret-1");
+    EXPECT_TRUE(accounts.Text().contains(EncryptAccountSecret("token-secret-1").toUtf8()));
 }
 
 // A bus that takes the connection and then says nothing: every call gives up

@@ -136,6 +136,25 @@ QString ReadCardDavPassword(const TQorRegistryEnhanced &registry, const QString 
     return keyring ? keyring->Read(AccountKey(name), kPassword).value_or(QString()) : QString();
 }
 
+platform::SecretsMove MoveCardDavPasswordsToKeyring(TQorRegistryEnhanced &registry)
+{
+    platform::SecretsMove move;
+    platform::SecretStore *keyring = platform::SessionKeyring();
+    if (!keyring)
+        return move;
+    platform::SettingsSecretStore file = SettingsFile(registry);
+    for (const QString &name : StoredCardDavAccountNames(registry)) {
+        const std::optional<QString> password = file.Read(AccountKey(name), kPassword);
+        if (!password || password->isEmpty())
+            continue;
+        const bool moved = platform::WriteConfirmed(*keyring, AccountKey(name), kPassword, *password)
+                           && file.Remove(AccountKey(name), kPassword);
+        if (!move.Count(moved, *keyring))
+            return move;
+    }
+    return move;
+}
+
 bool RemoveCardDavAccount(TQorRegistryEnhanced &registry, const QString &name)
 {
     if (!ReadCardDavAccount(registry, name))
