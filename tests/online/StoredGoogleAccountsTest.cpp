@@ -1,4 +1,5 @@
 #include "online/StoredGoogleAccounts.h"
+#include "fakes/MemoryKeyring.h"
 #include "online/AccountEncryption.h"
 #include "platform/SecretStore.h"
 #include "support/QorRegistryEnhanced.h"
@@ -121,43 +122,9 @@ TEST_F(StoredAccountsTest, ConvertsLegacyValuesKeepingOnlyTheNames)
     }
 }
 
-// A keyring in memory; `answering` false makes every call fail as a dead one
-// would, `locked` as one whose owner declined to unlock it, `forgetful` says
-// it took a secret it did not keep.
-struct MemoryKeyring final : platform::SecretStore
-{
-    std::map<QString, QString> entries;
-    bool answering = true;
-    bool locked = false;
-    bool forgetful = false;
-    bool refused = false;
-
-    std::optional<QString> Read(const QString &service, const QString &key) override
-    {
-        const auto found = entries.find(service + '\\' + key);
-        refused = locked;
-        return answering && !locked && found != entries.end() ? std::optional(found->second) : std::nullopt;
-    }
-    bool Write(const QString &service, const QString &key, const QString &secret) override
-    {
-        refused = locked;
-        if (answering && !locked && !forgetful)
-            entries[service + '\\' + key] = secret;
-        return answering && !locked;
-    }
-    bool LastCallRefused() const override { return refused; }
-    bool Remove(const QString &service, const QString &key) override
-    {
-        if (answering)
-            entries.erase(service + '\\' + key);
-        return answering;
-    }
-    bool Answers() override { return answering; }
-};
-
 struct KeyringAccountsTest : StoredAccountsTest
 {
-    MemoryKeyring keyring;
+    testing::MemoryKeyring keyring;
     KeyringAccountsTest() { platform::UseSessionKeyring(&keyring); }
     ~KeyringAccountsTest() override { platform::UseSessionKeyring(nullptr); }
 };
@@ -224,7 +191,7 @@ TEST_F(KeyringAccountsTest, MovingToTheKeyringNeverLosesASecret)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        keyring = MemoryKeyring();
+        keyring = testing::MemoryKeyring();
         keyring.answering = false; // the file takes everything first
         SaveGoogleAccounts(registry, {{"ann@example.com", "geo-a", "tok-a"}, {"bob@example.com", "", "tok-b"}},
                            "ann@example.com");

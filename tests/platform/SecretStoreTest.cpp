@@ -1,7 +1,7 @@
-// Run three times by CTest, one suite each, since a process connects to its
-// session bus once: Keyring inside with-keyring-session.sh (a private D-Bus
-// session with gnome-keyring), NoKeyring with a bus address that leads
-// nowhere, SilentBus with a bus that never answers.
+// Run four times by CTest, one suite each, since a process connects to its
+// session bus once: Keyring and LockedKeyring each inside with-keyring-session.sh
+// (a private D-Bus session with gnome-keyring), NoKeyring with a bus address
+// that leads nowhere, SilentBus with a bus that never answers.
 
 #include "platform/SecretStore.h"
 #include "fakes/AccountsFile.h"
@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace cardolin {
@@ -104,6 +105,40 @@ TEST(KeyringTest, StartUpMovesFileSecretsIntoTheKeyring)
     EXPECT_EQ(ReadGoogleGeocodingKey(reread, "carl@example.com"), "geo-secret-3");
     EXPECT_EQ(carddav::ReadCardDavPassword(reread, "home"), "dav-secret-3");
     EXPECT_EQ(MoveGoogleSecretsToKeyring(reread).moved, 0);
+}
+
+// Locks the session keyring's default collection, as a screen lock would.
+bool LockKeyring()
+{
+    QProcess gdbus;
+    gdbus.start("gdbus",
+                {"call", "--session", "--dest", "org.freedesktop.secrets", "--object-path", "/org/freedesktop/secrets",
+                 "--method", "org.freedesktop.Secret.Service.Lock", "['/org/freedesktop/secrets/collection/login']"});
+    return gdbus.waitForFinished(10000) && gdbus.exitCode() == 0;
+}
+
+// The unlock prompt cannot show in this session, so it ends as a declined one
+// does: the keyring stays locked, asked once, and the secrets stay in the
+// settings file.
+TEST(LockedKeyringTest, SecretsTheKeyringRefusesStayInTheSettingsFile)
+{
+    KeyringSecretStore keyring(QStringLiteral("Cardolin"));
+    AccountsFile accounts(nullptr);
+    SaveGoogleAccounts(accounts.registry, {{"dan@example.com", "geo-secret-4", "token-secret-4"}}, "dan@example.com");
+    ASSERT_TRUE(LockKeyring());
+
+    platform::UseSessionKeyring(&keyring);
+    const platform::SecretsMove move = MoveGoogleSecretsToKeyring(accounts.registry);
+    EXPECT_EQ(move.moved, 0);
+    EXPECT_EQ(move.left, 1);
+    EXPECT_TRUE(move.refused);
+    EXPECT_TRUE(accounts.Text().contains(EncryptAccountSecret("token-secret-4").toUtf8()));
+    EXPECT_EQ(ReadGoogleRefreshToken(accounts.registry, "dan@example.com"), "token-secret-4");
+
+    // A token the sign-in brings meanwhile lands in the file too.
+    WriteGoogleRefreshToken(accounts.registry, "dan@example.com", "token-secret-5");
+    EXPECT_TRUE(keyring.LastCallRefused());
+    EXPECT_EQ(ReadGoogleRefreshToken(accounts.registry, "dan@example.com"), "token-secret-5");
 }
 
 // Probes, writes and reads, each of which must fail; how long they took.

@@ -15,8 +15,8 @@ namespace cardolin::carddav {
 // Where a contact of a book lives on a CardDAV server, as the last sync left it.
 struct CardDavHome
 {
-    QString account;           // the stored account's name
-    QString href;              // the card's path on the server
+    QString account;            // the stored account's name
+    QString href;               // the card's path on the server
     TDateTime serverChange = 0; // the card's REV as the server last gave it; 0: unknown
 };
 
