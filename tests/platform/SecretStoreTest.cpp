@@ -135,10 +135,16 @@ TEST(LockedKeyringTest, SecretsTheKeyringRefusesStayInTheSettingsFile)
     EXPECT_TRUE(accounts.Text().contains(EncryptAccountSecret("token-secret-4").toUtf8()));
     EXPECT_EQ(ReadGoogleRefreshToken(accounts.registry, "dan@example.com"), "token-secret-4");
 
-    // A token the sign-in brings meanwhile lands in the file too.
+    // A token the sign-in brings meanwhile lands in the file too, and so does
+    // a password, with a word on why.
     WriteGoogleRefreshToken(accounts.registry, "dan@example.com", "token-secret-5");
     EXPECT_TRUE(keyring.LastCallRefused());
     EXPECT_EQ(ReadGoogleRefreshToken(accounts.registry, "dan@example.com"), "token-secret-5");
+    const carddav::TSavedAccount saved = carddav::SaveCardDavAccount(
+        accounts.registry, {"home", "https://dav.example.com/", "dan", "/dan/", ""}, "dav-secret-5");
+    EXPECT_EQ(saved.place, carddav::PasswordPlace::SettingsFile);
+    EXPECT_TRUE(saved.warning.startsWith("The keyring stayed locked")) << saved.warning.toStdString();
+    EXPECT_EQ(carddav::ReadCardDavPassword(accounts.registry, "home"), "dav-secret-5");
 }
 
 // Probes, writes and reads, each of which must fail; how long they took.

@@ -40,7 +40,8 @@ struct TSavedAccount
 {
     PasswordPlace place = PasswordPlace::Lost;
     // Said once per settings store: the first time a password has to go into
-    // the settings file because no keyring answers.
+    // the settings file because no keyring answers; and whenever it has to
+    // because the keyring stayed locked.
     QString warning;
 };
 
