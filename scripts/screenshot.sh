@@ -28,8 +28,11 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/home/demo/Contacts" "$scratch/config" "$(dirname "$out")"
 if [ $mode != window ]; then
-  # No proxy from the environment, so the Options pictures show the plain defaults.
-  env -u http_proxy -u HTTP_PROXY HOME="$scratch/home/demo" XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb \
+  # No proxy from the environment, so the Options pictures show the plain defaults. A
+  # D-Bus session of its own with a fresh keyring: the About box tells where secrets go,
+  # and no picture reaches the keyring of whoever takes it.
+  bash tests/platform/with-keyring-session.sh \
+    env -u http_proxy -u HTTP_PROXY HOME="$scratch/home/demo" XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1400x800x24" build/src/app/quillet-screenshot "--$mode" "$out"
   echo "wrote the $mode pictures to $out"
   exit 0
