@@ -223,7 +223,7 @@ struct ContactFacts
     std::vector<int> emails;
     std::vector<int> phones;
     std::vector<int> mobiles; // among phones
-    std::vector<int> places; // the company and the cities
+    std::vector<int> places;  // the company and the cities
     int name = -1;
 };
 
@@ -272,8 +272,7 @@ public:
         : m_contacts(contacts), m_options(options), m_facts(contacts.size()), m_parent(contacts.size())
     {
         std::iota(m_parent.begin(), m_parent.end(), 0);
-        m_homeCode = CodeForNationalNumbers(options.homeCountry.isEmpty() ? SystemCountryName()
-                                                                          : options.homeCountry);
+        m_homeCode = CodeForNationalNumbers(options.homeCountry.isEmpty() ? SystemCountryName() : options.homeCountry);
     }
 
     std::vector<DuplicateGroup> Run()
