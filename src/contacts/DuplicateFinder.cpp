@@ -3,6 +3,7 @@
 #include "contacts/AccentFolding.h"
 #include "contacts/QorContacts.h"
 #include "contacts/ReferenceTables.h"
+#include "support/QorRegistryEnhanced.h"
 
 #include <QHash>
 #include <QLocale>
@@ -29,7 +30,7 @@ QStringList DuplicateReasonWords(DuplicateReasons reasons)
 
 QString DismissedDuplicates::Key(const QString &uidA, const QString &uidB)
 {
-    return uidA < uidB ? uidA + u' ' + uidB : uidB + u' ' + uidA;
+    return uidA < uidB ? uidA + u'\t' + uidB : uidB + u'\t' + uidA;
 }
 
 void DismissedDuplicates::Add(const QString &uidA, const QString &uidB)
@@ -54,11 +55,26 @@ DismissedDuplicates DismissedDuplicates::FromLines(const QStringList &lines)
 {
     DismissedDuplicates result;
     for (const QString &line : lines) {
-        const QStringList uids = line.split(u' ', Qt::SkipEmptyParts);
+        const QStringList uids = line.split(u'\t', Qt::SkipEmptyParts);
         if (uids.size() == 2)
             result.Add(uids[0], uids[1]);
     }
     return result;
+}
+
+namespace {
+const QString kDismissedPath = QStringLiteral("Duplicates\\Not Duplicates");
+}
+
+DismissedDuplicates ReadDismissedDuplicates(const TQorRegistryEnhanced &registry)
+{
+    return DismissedDuplicates::FromLines(
+        registry.GetValueDefault(kDismissedPath, QString()).toString().split(u'\n', Qt::SkipEmptyParts));
+}
+
+bool WriteDismissedDuplicates(TQorRegistryEnhanced &registry, const DismissedDuplicates &dismissed)
+{
+    return registry.SetValue(kDismissedPath, dismissed.ToLines().join(u'\n'));
 }
 
 // ---- the compared forms --------------------------------------------------------

@@ -13,6 +13,7 @@
 namespace cardolin {
 
 class TQorContacts;
+class TQorRegistryEnhanced;
 
 // Why contacts look like the same person.
 enum class DuplicateReason : unsigned {
@@ -39,7 +40,7 @@ public:
     void Add(const QString &uidA, const QString &uidB);
     bool Contains(const QString &uidA, const QString &uidB) const;
     bool IsEmpty() const { return m_pairs.isEmpty(); }
-    // One pair a line, as the settings keep them.
+    // One pair a line, the Uids apart by a tab, as the settings keep them.
     QStringList ToLines() const;
     static DismissedDuplicates FromLines(const QStringList &lines);
 
@@ -47,6 +48,10 @@ private:
     static QString Key(const QString &uidA, const QString &uidB);
     QSet<QString> m_pairs;
 };
+
+// The pairs kept in the program's settings.
+DismissedDuplicates ReadDismissedDuplicates(const TQorRegistryEnhanced &registry);
+bool WriteDismissedDuplicates(TQorRegistryEnhanced &registry, const DismissedDuplicates &dismissed);
 
 struct DuplicateSearchOptions
 {

@@ -1,5 +1,5 @@
-#include "contacts/ContactFields.h"
 #include "contacts/DuplicateFinder.h"
+#include "contacts/ContactFields.h"
 
 #include "fakes/RowName.h"
 
@@ -46,8 +46,7 @@ std::string Describe(const std::vector<DuplicateGroup> &groups, const std::vecto
 }
 
 class FindDuplicatesTest : public ::testing::TestWithParam<Case>
-{
-};
+{};
 
 TEST_P(FindDuplicatesTest, Groups)
 {
@@ -76,8 +75,7 @@ const Case kCases[] = {
      {"LastName=Weber; PersonalMobilePhone=+49 (0)170 1234567", "LastName=Wagner; OtherMobilePhone=0170-1234567"},
      "0 1: phone"},
     {"NorthAmericanTrunkPrefix",
-     {"PersonalMobilePhone=+1 425 555 0100 x 12",
-      "WorkMobilePhone=1 (425) 555-0100; WorkCountryRegion=United States"},
+     {"PersonalMobilePhone=+1 425 555 0100 x 12", "WorkMobilePhone=1 (425) 555-0100; WorkCountryRegion=United States"},
      "0 1: phone"},
     {"ItalianNumbersKeepTheirZero",
      {"PersonalMobilePhone=+39 06 1234 5678", "PersonalMobilePhone=06 1234 5678; HomeCountryRegion=Italy"},
@@ -91,7 +89,8 @@ const Case kCases[] = {
       "FirstName=Anna; LastName=Weber; WorkEmail=a@acme.example; PersonalEmail=anna@home.example"},
      "0 1: email name"},
     {"CloseNameAtTheSameCompany",
-     {"FirstName=Johannes; LastName=Schmidt; Company=Acme GmbH", "FirstName=Johannes; LastName=Schmitt; Company=ACME gmbh"},
+     {"FirstName=Johannes; LastName=Schmidt; Company=Acme GmbH",
+      "FirstName=Johannes; LastName=Schmitt; Company=ACME gmbh"},
      "0 1: similar-name"},
     {"CloseNameInTheSameCity",
      {"FirstName=Marta; LastName=Kowalska; HomeCity=Kraków", "FirstName=Marta; LastName=Kowalski; WorkCity=Krakow"},
@@ -106,7 +105,8 @@ const Case kCases[] = {
       "FirstName=Anna; LastName=Weber; WorkPhone=+49 30 1234500"},
      "0 2: phone name"},
     {"SwitchboardWithACloseName",
-     {"FirstName=Jan; LastName=Kurz; WorkPhone=+49 30 1234500", "FirstName=Johannes; LastName=Schmidt; WorkPhone=030 1234500",
+     {"FirstName=Jan; LastName=Kurz; WorkPhone=+49 30 1234500",
+      "FirstName=Johannes; LastName=Schmidt; WorkPhone=030 1234500",
       "FirstName=Johannes; LastName=Schmitt; OtherPhone=+49 30 1234500"},
      "1 2: phone similar-name"},
 
@@ -116,7 +116,8 @@ const Case kCases[] = {
       "FirstName=Eva; LastName=Lang; WorkPhone=030/1234500"},
      ""},
     {"TwoColleaguesSharingAnOfficeNumber",
-     {"FirstName=Anna; LastName=Weber; WorkPhone=+49 30 1234500", "FirstName=Jan; LastName=Kurz; WorkPhone=030 1234500"},
+     {"FirstName=Anna; LastName=Weber; WorkPhone=+49 30 1234500",
+      "FirstName=Jan; LastName=Kurz; WorkPhone=030 1234500"},
      ""},
     {"AMobileSharedByThreeIsASwitchboard",
      {"LastName=Weber; WorkMobilePhone=+49 170 1234567", "LastName=Kurz; WorkMobilePhone=+49 170 1234567",
@@ -137,9 +138,7 @@ const Case kCases[] = {
     {"TwoEditsApart",
      {"FirstName=Johannes; LastName=Schmidt; Company=Acme", "FirstName=Johannes; LastName=Schmitz; Company=Acme"},
      ""},
-    {"SameDigitsOtherCountry",
-     {"PersonalMobilePhone=+49 170 1234567", "PersonalMobilePhone=+43 170 1234567"},
-     ""},
+    {"SameDigitsOtherCountry", {"PersonalMobilePhone=+49 170 1234567", "PersonalMobilePhone=+43 170 1234567"}, ""},
     {"NothingToCompare", {"Company=Acme", "Company=Acme", "WorkPhone=112; PersonalEmail=not an address"}, ""},
 };
 
@@ -151,8 +150,8 @@ TEST(DismissedDuplicatesTest, PairsTheUserToldApartAreNotLinked)
     TContactData b = Contact("Uid=b; FirstName=Anna; LastName=Weber; PersonalEmail=anna@example.org");
     TContactData c = Contact("Uid=c; FirstName=Anna; LastName=Weber");
     std::vector<TContactData *> records{&a, &b, &c};
-    const DismissedDuplicates dismissed = DismissedDuplicates::FromLines(
-        DismissedDuplicates::FromLines({"b a", "a c", "b c", "malformed"}).ToLines());
+    const DismissedDuplicates dismissed =
+        DismissedDuplicates::FromLines(DismissedDuplicates::FromLines({"b\ta", "a\tc", "b\tc", "malformed"}).ToLines());
     DuplicateSearchOptions options;
     options.dismissed = &dismissed;
     EXPECT_TRUE(FindDuplicates(records, options).empty());
