@@ -28,8 +28,9 @@ QString DuplicateGroupsJson(const TQorContacts &contacts, const std::vector<Dupl
         for (const TContactData *contact : group.contacts)
             members.append(QJsonObject{{QStringLiteral("uid"), contact->Uid},
                                        {QStringLiteral("name"), ListName(contacts, *contact)}});
-        array.append(QJsonObject{{QStringLiteral("reasons"), QJsonArray::fromStringList(DuplicateReasonWords(group.reasons))},
-                                 {QStringLiteral("contacts"), members}});
+        array.append(
+            QJsonObject{{QStringLiteral("reasons"), QJsonArray::fromStringList(DuplicateReasonWords(group.reasons))},
+                        {QStringLiteral("contacts"), members}});
     }
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
 }

@@ -85,10 +85,10 @@ TEST_F(DuplicatesCliTest, MergeAllNeedsYesThenMergesEveryGroup)
     const QJsonArray kept = QJsonDocument::fromJson(Cli({"show", book, "--json"}).out.toUtf8()).array();
     ASSERT_EQ(kept.size(), 5);
     const QJsonObject anna = kept[0].toObject();
-    EXPECT_EQ(anna["Uid"], "uid-anna-1");                  // created first
+    EXPECT_EQ(anna["Uid"], "uid-anna-1"); // created first
     EXPECT_EQ(anna["Created"], "2018-03-01T09:00:00Z");
-    EXPECT_EQ(anna["FirstName"], "Weber,");                // the newest record's values first
-    EXPECT_EQ(anna["Company"], "Nordlicht GmbH");           // then the older ones' where it has none
+    EXPECT_EQ(anna["FirstName"], "Weber,");       // the newest record's values first
+    EXPECT_EQ(anna["Company"], "Nordlicht GmbH"); // then the older ones' where it has none
     EXPECT_EQ(anna["Birthday"].toString().left(10), "1986-04-12");
     EXPECT_EQ(kept[1].toObject()["Uid"], "uid-johannes-1");
 }
