@@ -155,7 +155,8 @@ void DuplicatesReview::BuildRows()
         row.joined = field.kind == FieldKind::Lines || field.kind == FieldKind::SortedList;
         // As Clean merges: the newest record's value, where it has one.
         for (int i = 0; i < int(members.size()); ++i)
-            if (!row.values[i].isEmpty() && (row.choice < 0 || members[size_t(i)]->Modified > members[size_t(row.choice)]->Modified))
+            if (!row.values[i].isEmpty()
+                && (row.choice < 0 || members[size_t(i)]->Modified > members[size_t(row.choice)]->Modified))
                 row.choice = i;
         m_rows.push_back(std::move(row));
     }
