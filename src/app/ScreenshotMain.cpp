@@ -2,6 +2,7 @@
 #include "app/DesktopSession.h"
 #include "app/UpdatePictures.h"
 #include "app/dialogs/DialogPictures.h"
+#include "app/dialogs/DuplicatesPictures.h"
 #include "app/dialogs/SyncDialogPictures.h"
 #include "app/options/OptionsPictures.h"
 
@@ -56,6 +57,7 @@ void ResizeIfAsked(QWidget &window)
 // With --options FOLDER it saves the pages of the Options dialog instead.
 // With --update-dialogs FOLDER it saves the About box and the update dialogs instead.
 // With --sync-dialogs FOLDER it saves the Google account and sync dialogs instead.
+// With --duplicates FOLDER it saves the Find Duplicates dialog over a sample book instead.
 int main(int argc, char *argv[])
 {
     app::CardolinApplication application(argc, argv);
@@ -64,13 +66,15 @@ int main(int argc, char *argv[])
         arguments.size() >= 2
         && (arguments.at(1) == QStringLiteral("--dialogs") || arguments.at(1) == QStringLiteral("--options")
             || arguments.at(1) == QStringLiteral("--update-dialogs")
-            || arguments.at(1) == QStringLiteral("--sync-dialogs"));
+            || arguments.at(1) == QStringLiteral("--sync-dialogs")
+            || arguments.at(1) == QStringLiteral("--duplicates"));
     if (arguments.size() < 2 || (folderMode && arguments.size() != 3)) {
         std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n"
                    "       quillet-screenshot --dialogs FOLDER\n"
                    "       quillet-screenshot --options FOLDER\n"
                    "       quillet-screenshot --update-dialogs FOLDER\n"
-                   "       quillet-screenshot --sync-dialogs FOLDER\n",
+                   "       quillet-screenshot --sync-dialogs FOLDER\n"
+                   "       quillet-screenshot --duplicates FOLDER\n",
                    stderr);
         return 2;
     }
@@ -82,6 +86,8 @@ int main(int argc, char *argv[])
         return arguments.size() == 3 && app::SaveUpdateDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
     if (arguments.at(1) == QStringLiteral("--sync-dialogs"))
         return app::SaveSyncDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
+    if (arguments.at(1) == QStringLiteral("--duplicates"))
+        return app::SaveDuplicatesDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
     const QString output = arguments.at(1);
     arguments = arguments.mid(2);
 

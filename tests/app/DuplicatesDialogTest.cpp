@@ -1,5 +1,5 @@
-#include "MainWindowFixture.h"
 #include "app/dialogs/DuplicatesDialog.h"
+#include "MainWindowFixture.h"
 #include "app/dialogs/DuplicatesReview.h"
 #include "contacts/DuplicateFinder.h"
 
@@ -76,8 +76,8 @@ TEST_F(DuplicatesDialogTest, MergeKeepsAValueFromEachSideAndUndoBringsBothBack)
         ASSERT_EQ(dialog.GroupList()->count(), 1);
         EXPECT_EQ(dialog.GroupList()->item(0)->text(), "Anna Weber, Anna Weber");
         const int jobTitle = dialog.RowOfField("JobTitle");
-        EXPECT_EQ(dialog.FieldTable()->item(jobTitle, 1)->checkState(), Qt::Checked); // the newer value first
-        EXPECT_TRUE(dialog.FieldTable()->verticalHeaderItem(jobTitle)->font().bold());      // they differ
+        EXPECT_EQ(dialog.FieldTable()->item(jobTitle, 1)->checkState(), Qt::Checked);  // the newer value first
+        EXPECT_TRUE(dialog.FieldTable()->verticalHeaderItem(jobTitle)->font().bold()); // they differ
         EXPECT_FALSE(dialog.FieldTable()->verticalHeaderItem(dialog.RowOfField("LastName"))->font().bold());
         Tick(dialog, "JobTitle", 0);
         Tick(dialog, "HomeCity", 1);

@@ -24,6 +24,15 @@ QPushButton *AddButton(QDialogButtonBox *box, const QString &text, const char *n
     return button;
 }
 
+// A light tint of the selection colour over the base, readable in light and
+// dark palettes alike.
+QColor DifferenceColor(const QPalette &palette)
+{
+    const QColor tint = palette.color(QPalette::Highlight), base = palette.color(QPalette::Base);
+    const auto mix = [](int a, int b) { return (a * 2 + b * 8) / 10; };
+    return QColor(mix(tint.red(), base.red()), mix(tint.green(), base.green()), mix(tint.blue(), base.blue()));
+}
+
 } // namespace
 
 DuplicatesDialog::DuplicatesDialog(DuplicatesReview &review, QWidget *parent) : QDialog(parent), m_review(review)
@@ -34,9 +43,10 @@ DuplicatesDialog::DuplicatesDialog(DuplicatesReview &review, QWidget *parent) : 
     auto *panes = new QHBoxLayout;
     m_groups = new QListWidget(this);
     m_groups->setObjectName(QStringLiteral("GroupList"));
-    m_groups->setMinimumWidth(240);
-    m_groups->setMaximumWidth(320);
+    m_groups->setMinimumWidth(220);
+    m_groups->setMaximumWidth(280);
     m_groups->setWordWrap(true);
+    m_groups->setSpacing(3);
     panes->addWidget(m_groups);
     auto *right = new QVBoxLayout;
     m_reasons = new QLabel(this);
@@ -47,7 +57,8 @@ DuplicatesDialog::DuplicatesDialog(DuplicatesReview &review, QWidget *parent) : 
     m_table->setObjectName(QStringLiteral("FieldTable"));
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(true);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideMiddle);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     right->addWidget(m_table, 1);
@@ -76,7 +87,7 @@ DuplicatesDialog::DuplicatesDialog(DuplicatesReview &review, QWidget *parent) : 
             ShowGroup(row);
     });
     connect(m_table, &QTableWidget::itemChanged, this, &DuplicatesDialog::ItemChanged);
-    resize(900, 560);
+    resize(1040, 600);
     FillGroups();
 }
 
@@ -94,8 +105,9 @@ void DuplicatesDialog::FillGroups()
     m_filling = true;
     m_groups->clear();
     for (size_t i = 0; i < m_review.Groups().size(); ++i) {
-        auto *item = new QListWidgetItem(m_review.GroupTitle(i), m_groups);
-        item->setToolTip(m_review.ReasonsText(i));
+        // The names, and under them why they were put together.
+        auto *item = new QListWidgetItem(m_review.GroupTitle(i) + u'\n' + m_review.ReasonsText(i), m_groups);
+        item->setToolTip(item->text());
     }
     m_filling = false;
     m_groups->setCurrentRow(m_review.Selected());
@@ -145,7 +157,7 @@ void DuplicatesDialog::FillRow(int row)
             item->setCheckState(column == field.choice ? Qt::Checked : Qt::Unchecked);
         }
         if (field.differs)
-            item->setBackground(palette().alternateBase());
+            item->setBackground(DifferenceColor(palette()));
         m_table->setItem(row, column, item);
     }
 }
