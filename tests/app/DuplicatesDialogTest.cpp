@@ -74,7 +74,7 @@ TEST_F(DuplicatesDialogTest, MergeKeepsAValueFromEachSideAndUndoBringsBothBack)
 {
     Open([](app::DuplicatesDialog &dialog) {
         ASSERT_EQ(dialog.GroupList()->count(), 1);
-        EXPECT_EQ(dialog.GroupList()->item(0)->text(), "Anna Weber, Anna Weber");
+        EXPECT_EQ(dialog.GroupList()->item(0)->text(), "Anna Weber, Anna Weber\nsame e-mail address, same name");
         const int jobTitle = dialog.RowOfField("JobTitle");
         EXPECT_EQ(dialog.FieldTable()->item(jobTitle, 1)->checkState(), Qt::Checked);  // the newer value first
         EXPECT_TRUE(dialog.FieldTable()->verticalHeaderItem(jobTitle)->font().bold()); // they differ
