@@ -285,7 +285,8 @@ class Finder
 {
 public:
     Finder(std::span<TContactData *const> contacts, const DuplicateSearchOptions &options)
-        : m_contacts(contacts), m_options(options), m_facts(contacts.size()), m_parent(contacts.size())
+        : m_contacts(contacts), m_options(options), m_facts(contacts.size()), m_parent(contacts.size()),
+          m_reasons(contacts.size())
     {
         std::iota(m_parent.begin(), m_parent.end(), 0);
         m_homeCode = CodeForNationalNumbers(options.homeCountry.isEmpty() ? SystemCountryName() : options.homeCountry);
@@ -302,12 +303,6 @@ public:
     }
 
 private:
-    struct Link
-    {
-        int a, b;
-        DuplicateReasons reasons;
-    };
-
     QString CountryCode(const QString &country)
     {
         if (country.isEmpty())
@@ -397,7 +392,9 @@ private:
     {
         if (Dismissed(a, b))
             return;
-        m_links.push_back({a, b, reasons});
+        // A group's reasons are those of its links, so each end keeps them.
+        m_reasons[size_t(a)] |= reasons;
+        m_reasons[size_t(b)] |= reasons;
         Unite(a, b);
     }
 
@@ -529,9 +526,8 @@ private:
                 roots.push_back(root);
             }
             groups[*it].contacts.push_back(m_contacts[i]);
+            groups[*it].reasons |= m_reasons[i] | m_reasons[size_t(root)];
         }
-        for (const Link &link : m_links)
-            groups[groupOfRoot.value(Root(link.a))].reasons |= link.reasons;
         std::vector<size_t> order(groups.size());
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return roots[x] < roots[y]; });
@@ -551,8 +547,8 @@ private:
     std::vector<std::vector<std::pair<int, bool>>> m_emailHolders, m_phoneHolders;
     std::vector<QString> m_nameKeys;
     std::vector<std::vector<int>> m_nameMembers;
-    std::vector<Link> m_links;
     std::vector<int> m_parent;
+    std::vector<DuplicateReasons> m_reasons;
 };
 
 } // namespace
