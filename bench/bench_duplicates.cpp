@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "ContactGenerator.h"
 
+#include "contacts/DuplicateFinder.h"
 #include "contacts/QorContacts.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,11 @@ int Measure(GoalTable &table, const QProcessEnvironment &environment, int count,
         std::fprintf(stderr, "bench_duplicates: cannot write %s\n", qPrintable(path));
         return 1;
     }
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = CpuSeconds();
+    const size_t inProcess = FindDuplicates(book).size();
+    const double findSeconds = Seconds(timer), findCpu = CpuSeconds() - cpuBefore;
     const QString cli = QStringLiteral(QUILLET_CLI);
     const Measured listed = Timed(cli, {QStringLiteral("list"), path}, environment);
     // Exit status 1 means duplicates were found.
@@ -50,6 +56,10 @@ int Measure(GoalTable &table, const QProcessEnvironment &environment, int count,
               QStringLiteral("quillet-cli list"));
     table.Row(QStringLiteral("  peak memory"), found.peakMiB, "MiB");
     table.Row(QStringLiteral("quillet-cli list (the load alone)"), listed.seconds, "s");
+    table.Row(QStringLiteral("  peak memory"), listed.peakMiB, "MiB");
+    table.Row(QStringLiteral("finding alone, in this process"), findSeconds, "s");
+    table.Row(QStringLiteral("  processor time"), findCpu, "s");
+    table.Row(QStringLiteral("  groups"), double(inProcess), "");
     table.Row(QStringLiteral("  peak memory"), listed.peakMiB, "MiB");
     return 0;
 }

@@ -105,12 +105,14 @@ QString CodeForNationalNumbers(const QString &country)
 
 QString PhoneKeyWithCode(const QString &number, const QString &code)
 {
-    QString text = number;
-    text.remove(QStringLiteral("(0)")); // "+49 (0)170 ...": the trunk prefix shown for locals
     QString digits;
+    digits.reserve(number.size());
     bool international = false;
-    for (QChar c : text) {
-        if (c >= u'0' && c <= u'9')
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        const QChar c = number[i];
+        if (c == u'(' && QStringView(number).mid(i, 3) == u"(0)")
+            i += 2; // "+49 (0)170 ...": the trunk prefix shown for locals
+        else if (c >= u'0' && c <= u'9')
             digits.append(c);
         else if (c == u'+' && digits.isEmpty())
             international = true;
@@ -132,8 +134,27 @@ QString PhoneKeyWithCode(const QString &number, const QString &code)
 
 // Lower case without accents, with apostrophes dropped and everything else that
 // is not a letter or a digit turned into a space.
+bool IsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 QString FoldedWords(const QString &text)
 {
+    if (IsAscii(text)) {
+        // Most names and places: no accents to take apart, one pass.
+        QString folded(text.size(), Qt::Uninitialized);
+        qsizetype length = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'\'')
+                continue;
+            const bool letterOrDigit = (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9');
+            folded[length++] = letterOrDigit ? c : u >= u'A' && u <= u'Z' ? QChar(u + 32) : QChar(u' ');
+        }
+        folded.truncate(length);
+        return folded;
+    }
     const QString decomposed = FoldAccentedChars(text).normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
@@ -163,10 +184,13 @@ QString DuplicateEmailKey(const QString &email)
     while (domain.endsWith(u'.'))
         domain.chop(1);
     // "bücher.example" and "xn--bcher-kva.example" are one domain.
-    const QByteArray ace = QUrl::toAce(domain);
-    if (!ace.isEmpty())
-        domain = QString::fromLatin1(ace).toLower();
-    return address.left(at).toCaseFolded() + u'@' + domain;
+    if (!IsAscii(domain)) {
+        const QByteArray ace = QUrl::toAce(domain);
+        if (!ace.isEmpty())
+            domain = QString::fromLatin1(ace).toLower();
+    }
+    const QString local = address.left(at);
+    return (IsAscii(local) ? local.toLower() : local.toCaseFolded()) + u'@' + domain;
 }
 
 QString SystemCountryName()
@@ -253,7 +277,7 @@ public:
             it = m_ids.insert(text, int(m_ids.size()));
         return *it;
     }
-    qsizetype Size() const { return m_ids.size(); }
+    void Reserve(qsizetype size) { m_ids.reserve(size); }
 
 private:
     QHash<QString, int> m_ids;
@@ -317,13 +341,17 @@ private:
 
     void Gather()
     {
+        for (Interner *interner : {&m_emails, &m_phones, &m_names, &m_places})
+            interner->Reserve(qsizetype(m_contacts.size()));
         for (size_t i = 0; i < m_contacts.size(); ++i) {
             const TContactData &c = *m_contacts[i];
             ContactFacts &facts = m_facts[i];
             for (const QString *email : {&c.WorkEmail, &c.PersonalEmail, &c.OtherEmail})
-                if (const QString key = DuplicateEmailKey(*email); !key.isEmpty())
+                if (const QString key = email->isEmpty() ? QString() : DuplicateEmailKey(*email); !key.isEmpty())
                     AddHolder(m_emailHolders, m_emails.Id(key), int(i), true, facts.emails);
             for (const PhoneField &field : kPhoneFields) {
+                if ((c.*field.number).isEmpty())
+                    continue;
                 const QString key = PhoneKeyWithCode(c.*field.number, CountryCode(c.*field.country));
                 if (key.isEmpty())
                     continue;
@@ -363,6 +391,8 @@ private:
 
     void AddPlace(ContactFacts &facts, QChar kind, const QString &text)
     {
+        if (text.isEmpty())
+            return;
         const QString folded = FoldedWords(text).simplified();
         if (folded.isEmpty())
             return;
