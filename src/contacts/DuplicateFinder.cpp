@@ -305,6 +305,13 @@ constexpr PhoneField kPhoneFields[] = {
     {&TContactData::OtherPager, &TContactData::OtherCountryRegion, false},
 };
 
+// A name (or a one-letter variant of one) shared by hundreds of contacts is a
+// placeholder ("Unknown", "Contact 0001") more than a person. Each member is
+// compared with this many that follow it, which still joins them through the
+// chain, so that such books cannot make the search quadratic; of two similar
+// names, only that many contacts of each are compared.
+constexpr size_t kPairWindow = 200;
+
 class Finder
 {
 public:
@@ -454,7 +461,7 @@ private:
     {
         for (const std::vector<int> &members : m_nameMembers)
             for (size_t i = 0; i < members.size(); ++i)
-                for (size_t j = i + 1; j < members.size(); ++j)
+                for (size_t j = i + 1; j < std::min(members.size(), i + 1 + kPairWindow); ++j)
                     if (!Namesakes(members[i], members[j]))
                         AddLink(members[i], members[j],
                                 SharePhone(members[i], members[j])
@@ -477,7 +484,7 @@ private:
             while (end < variants.size() && variants[end].first == variants[start].first)
                 ++end;
             for (size_t i = start; i < end; ++i)
-                for (size_t j = i + 1; j < end; ++j)
+                for (size_t j = i + 1; j < std::min(end, i + 1 + kPairWindow); ++j)
                     if (variants[i].second != variants[j].second)
                         pairs.emplace_back(variants[i].second, variants[j].second);
             start = end;
@@ -491,8 +498,9 @@ private:
 
     void LinkSimilarNames(int n1, int n2)
     {
-        for (int a : m_nameMembers[size_t(n1)])
-            for (int b : m_nameMembers[size_t(n2)]) {
+        const std::vector<int> &first = m_nameMembers[size_t(n1)], &second = m_nameMembers[size_t(n2)];
+        for (int a : std::span(first).first(std::min(first.size(), kPairWindow)))
+            for (int b : std::span(second).first(std::min(second.size(), kPairWindow))) {
                 const bool phone = SharePhone(a, b);
                 if ((phone || Intersect(m_facts[size_t(a)].places, m_facts[size_t(b)].places)) && !Namesakes(a, b))
                     AddLink(a, b,

@@ -162,4 +162,19 @@ TEST(DismissedDuplicatesTest, PairsTheUserToldApartAreNotLinked)
     EXPECT_EQ(Describe(FindDuplicates(records, options), records), "0 1 2: name");
 }
 
+// A placeholder name on many contacts still gives one group, though each contact
+// is compared with only some of the others.
+TEST(FindDuplicatesTest, ANameOnAThousandContactsIsOneGroup)
+{
+    std::vector<TContactData> contacts(1000, Contact("FirstName=Unknown; LastName=Person"));
+    contacts[500].PersonalEmail = "someone@example.org"; // compatible with those without one
+    std::vector<TContactData *> records;
+    for (TContactData &contact : contacts)
+        records.push_back(&contact);
+    const std::vector<DuplicateGroup> groups = FindDuplicates(records);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].contacts.size(), 1000u);
+    EXPECT_EQ(groups[0].reasons, DuplicateReasons(DuplicateReason::Name));
+}
+
 } // namespace
