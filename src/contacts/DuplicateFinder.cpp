@@ -81,17 +81,18 @@ bool WriteDismissedDuplicates(TQorRegistryEnhanced &registry, const DismissedDup
 
 namespace {
 
-// Numbers written for the country itself begin with a trunk prefix that the
-// international form leaves out: "0" in most of Europe, "1" in North America.
-QString WithoutTrunkPrefix(const QString &code, const QString &digits)
+// How many leading digits of a number written for the country itself are its
+// trunk prefix, which the international form leaves out: "0" in most of Europe,
+// "1" in North America.
+qsizetype TrunkPrefixLength(QStringView code, QStringView digits)
 {
     if (code == u"+1")
-        return digits.size() == 11 && digits.startsWith(u'1') ? digits.mid(1) : digits;
+        return digits.size() == 11 && digits.startsWith(u'1') ? 1 : 0;
     if (code == u"+7")
-        return digits.size() == 11 && digits.startsWith(u'8') ? digits.mid(1) : digits;
+        return digits.size() == 11 && digits.startsWith(u'8') ? 1 : 0;
     if (code == u"+39" || code == u"+378" || code == u"+379")
-        return digits; // Italy keeps its leading 0 abroad
-    return digits.startsWith(u'0') ? digits.mid(1) : digits;
+        return 0; // Italy keeps its leading 0 abroad
+    return digits.startsWith(u'0') ? 1 : 0;
 }
 
 // The dialling code a national number gets: North American numbers all share +1,
@@ -105,40 +106,46 @@ QString CodeForNationalNumbers(const QString &country)
 
 QString PhoneKeyWithCode(const QString &number, const QString &code)
 {
-    QString digits;
-    digits.reserve(number.size());
+    // Built in place: books hold hundreds of thousands of numbers.
+    constexpr qsizetype kMaxDigits = 32;
+    char16_t digits[kMaxDigits];
+    qsizetype length = 0;
     bool international = false;
-    for (qsizetype i = 0; i < number.size(); ++i) {
+    for (qsizetype i = 0; i < number.size() && length < kMaxDigits; ++i) {
         const QChar c = number[i];
         if (c == u'(' && QStringView(number).mid(i, 3) == u"(0)")
             i += 2; // "+49 (0)170 ...": the trunk prefix shown for locals
         else if (c >= u'0' && c <= u'9')
-            digits.append(c);
-        else if (c == u'+' && digits.isEmpty())
+            digits[length++] = c.unicode();
+        else if (c == u'+' && length == 0)
             international = true;
-        else if (c.isLetter() && !digits.isEmpty())
+        else if (c.isLetter() && length > 0)
             break; // an extension follows: "x 12", "ext. 12"
     }
-    if (digits.size() < 5)
-        return {};
-    if (!international && digits.startsWith(QStringLiteral("00"))) {
+    QStringView found(digits, length);
+    if (found.size() < 5 || found.size() == kMaxDigits)
+        return {}; // too short to be a number, or too long
+    if (!international && found.startsWith(u"00")) {
         international = true;
-        digits.remove(0, 2);
+        found = found.sliced(2);
     }
+    QString key;
+    key.reserve(code.size() + found.size() + 1);
     if (international)
-        return u'+' + digits;
-    if (code.isEmpty())
-        return digits; // a country we cannot tell: compared as written, digits only
-    return code + WithoutTrunkPrefix(code, digits);
+        key.append(u'+');
+    else if (!code.isEmpty())
+        key.append(code); // else a country we cannot tell: compared as written, digits only
+    key.append(international || code.isEmpty() ? found : found.sliced(TrunkPrefixLength(code, found)));
+    return key;
 }
 
-// Lower case without accents, with apostrophes dropped and everything else that
-// is not a letter or a digit turned into a space.
 bool IsAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// Lower case without accents, with apostrophes dropped and everything else that
+// is not a letter or a digit turned into a space.
 QString FoldedWords(const QString &text)
 {
     if (IsAscii(text)) {
