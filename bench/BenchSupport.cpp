@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +25,35 @@ double CpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+Measured Timed(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+               int highestExitCode)
+{
+    QTemporaryDir scratch;
+    const QString report = scratch.filePath(QStringLiteral("time"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("/usr/bin/time"),
+                  QStringList{QStringLiteral("-v"), QStringLiteral("-o"), report, program} + arguments);
+    Measured measured;
+    if (!process.waitForFinished(1800000))
+        return measured;
+    measured.output = QString::fromUtf8(process.readAll());
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
+        return measured;
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpressionMatch wall =
+        QRegularExpression(QStringLiteral(R"(Elapsed \(wall clock\) time.*: (?:(\d+):)?(\d+):([\d.]+))")).match(text);
+    const QRegularExpressionMatch peak =
+        QRegularExpression(QStringLiteral(R"(Maximum resident set size \(kbytes\): (\d+))")).match(text);
+    measured.seconds =
+        wall.captured(1).toDouble() * 3600 + wall.captured(2).toDouble() * 60 + wall.captured(3).toDouble();
+    measured.peakMiB = peak.captured(1).toDouble() / 1024;
+    measured.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() <= highestExitCode;
+    return measured;
 }
 
 double ReferenceSeconds(const QString &program, const QStringList &arguments, int runs)

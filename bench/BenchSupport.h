@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,17 @@ double PythonCsvSeconds(const QString &path);
 double PythonSplitSeconds(const QString &path);
 // Python running the script with the path as its argument.
 double PythonSeconds(const QString &script, const QString &path);
+
+// What /usr/bin/time -v said of one whole process.
+struct Measured
+{
+    bool ok = false; // it ended normally with an exit status up to the highest accepted
+    double seconds = 0;
+    double peakMiB = 0;
+    QString output;
+};
+Measured Timed(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+               int highestExitCode = 0);
 
 // Prints one line per measured figure with its goal and, when a yardstick was
 // measured, the figure as a multiple of it; counts the goals missed.

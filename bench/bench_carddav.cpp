@@ -36,43 +36,6 @@ constexpr double kNoChangeGoalSeconds = 1.0;
 constexpr int kNoChangeRequestGoal = 3;
 const QString kUser = QStringLiteral("ann"), kPassword = QStringLiteral("bench-secret");
 
-// What /usr/bin/time -v said of one process.
-struct Measured
-{
-    bool ok = false;
-    double seconds = 0;
-    double peakMiB = 0;
-    QString output;
-};
-
-Measured Timed(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
-{
-    QTemporaryDir scratch;
-    const QString report = scratch.filePath(QStringLiteral("time"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("/usr/bin/time"),
-                  QStringList{QStringLiteral("-v"), QStringLiteral("-o"), report, program} + arguments);
-    Measured measured;
-    if (!process.waitForFinished(1800000))
-        return measured;
-    measured.output = QString::fromUtf8(process.readAll());
-    QFile file(report);
-    if (!file.open(QIODevice::ReadOnly))
-        return measured;
-    const QString text = QString::fromUtf8(file.readAll());
-    const QRegularExpressionMatch wall =
-        QRegularExpression(QStringLiteral(R"(Elapsed \(wall clock\) time.*: (?:(\d+):)?(\d+):([\d.]+))")).match(text);
-    const QRegularExpressionMatch peak =
-        QRegularExpression(QStringLiteral(R"(Maximum resident set size \(kbytes\): (\d+))")).match(text);
-    measured.seconds =
-        wall.captured(1).toDouble() * 3600 + wall.captured(2).toDouble() * 60 + wall.captured(3).toDouble();
-    measured.peakMiB = peak.captured(1).toDouble() / 1024;
-    measured.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return measured;
-}
-
 quint16 FreePort()
 {
     QTcpServer probe;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window showing a demo book of a few dozen
 # contacts, under a virtual X display: bash scripts/screenshot.sh [OUT.png]
-# With --dialogs, --options, --sync-dialogs, --accounts-dialogs or --update-dialogs [FOLDER] it saves
+# With --dialogs, --options, --sync-dialogs, --accounts-dialogs, --update-dialogs or --duplicates [FOLDER] it saves
 # the pictures of those dialogs into FOLDER (default docs/) instead.
 # CARDOLIN_SCREENSHOT_SIZE=800x600 sizes the window, CARDOLIN_SCREENSHOT_DARK=1
 # gives it a dark palette; a message shown at start is saved as OUT-message.png.
@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=window
 case "${1:-}" in
-  --dialogs | --options | --sync-dialogs | --accounts-dialogs | --update-dialogs)
+  --dialogs | --options | --sync-dialogs | --accounts-dialogs | --update-dialogs | --duplicates)
     mode="${1#--}"
     shift
     ;;

@@ -5,6 +5,7 @@
 #include "app/ContactCommands.h"
 #include "app/ContactListItems.h"
 #include "app/ContactMenu.h"
+#include "app/DuplicateCommands.h"
 #include "app/ErrorReportDialog.h"
 #include "app/GuiDesktopServices.h"
 #include "app/MainMenuBar.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     // Google accounts and synchronisation.
     m_sync =
         new SyncCommands(*this, *findChild<QComboBox *>(u"GoogleAccountComboBox"_s), m_env.Registry, m_env.Prompts);
+    m_duplicates = new DuplicateCommands(*this, m_contacts1, *m_commands, m_env.Registry, m_env.Prompts);
     m_book = new BookCommands(m_session, *m_commands, m_env.Prompts, *m_accountBox, this);
     m_book->Loaded = [this](bool switched) { ShowLoadedBook(switched); };
     m_book->Applied = [this] { UpdateActions(); };
@@ -214,6 +216,7 @@ void MainWindow::WireActions()
         });
     on(a.GoogleContacts, [this] { m_commands->GoogleContactsSpeedButtonClick(); });
     on(a.ManageGoogleAccounts, [this] { m_sync->ManageGoogleAccountsSpeedButtonClick(); });
+    on(a.FindDuplicates, [this] { m_duplicates->FindDuplicatesClick(); });
     on(a.Options, [this] { m_optionsCommand->OptionsSpeedButtonClick(); });
     on(a.CheckForUpdates, [this] { m_updates->CheckForUpdatesSpeedButtonClick(); });
     on(a.About, [this] { m_updates->AboutSpeedButtonClick(); });

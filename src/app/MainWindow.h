@@ -41,6 +41,7 @@ class ContactCommands;
 class ContactMenu;
 class ErrorReportDialog;
 class SyncCommands;
+class DuplicateCommands;
 class GuiDesktopServices;
 class OptionsCommand;
 class SaveAsCommand;
@@ -205,6 +206,7 @@ private:
     ContactMenu *m_menu = nullptr;
     ImportExportCommands *m_importExport = nullptr;
     SyncCommands *m_sync = nullptr;
+    DuplicateCommands *m_duplicates = nullptr;
     TDialogMemory m_dialogMemory;
     std::unique_ptr<UpdateCommands> m_updates; // Check for Updates, About
     std::unique_ptr<OptionsCommand> m_optionsCommand;

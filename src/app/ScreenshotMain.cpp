@@ -3,6 +3,7 @@
 #include "app/UpdatePictures.h"
 #include "app/dialogs/AccountsDialogPictures.h"
 #include "app/dialogs/DialogPictures.h"
+#include "app/dialogs/DuplicatesPictures.h"
 #include "app/dialogs/SyncDialogPictures.h"
 #include "app/options/OptionsPictures.h"
 
@@ -48,46 +49,41 @@ void ResizeIfAsked(QWidget &window)
         window.resize(size[0].toInt(), size[1].toInt());
 }
 
+// The pictures saved into a folder instead of the window's, by their flag.
+struct FolderMode
+{
+    const char *flag;
+    int (*save)(const QString &folder);
+};
+
+const FolderMode kFolderModes[] = {
+    {"--dialogs", app::SaveContactDialogPictures},           // the contact dialogs over a sample contact
+    {"--options", app::SaveOptionsDialogPictures},           // the pages of the Options dialog
+    {"--update-dialogs", app::SaveUpdateDialogPictures},     // the About box and the update dialogs
+    {"--sync-dialogs", app::SaveSyncDialogPictures},         // the Google account and sync dialogs
+    {"--accounts-dialogs", app::SaveAccountsDialogPictures}, // the Accounts dialog and the address book choice
+    {"--duplicates", app::SaveDuplicatesDialogPictures},     // Find Duplicates over a sample book
+};
+
 } // namespace
 
 // Starts the program as a user would and saves a picture of its main window:
 //   quillet-screenshot OUT.png [ARGUMENTS...]
 // The caller chooses whose book shows through HOME and XDG_CONFIG_HOME.
-// With --dialogs FOLDER it saves the contact dialogs over a sample contact instead.
-// With --options FOLDER it saves the pages of the Options dialog instead.
-// With --update-dialogs FOLDER it saves the About box and the update dialogs instead.
-// With --sync-dialogs FOLDER it saves the Google account and sync dialogs instead.
-// With --accounts-dialogs FOLDER it saves the Accounts dialog and the address book choice instead.
+// With one of the flags of kFolderModes and a FOLDER it saves those pictures instead.
 int main(int argc, char *argv[])
 {
     app::CardolinApplication application(argc, argv);
     QStringList arguments = QApplication::arguments();
-    const bool folderMode =
-        arguments.size() >= 2
-        && (arguments.at(1) == QStringLiteral("--dialogs") || arguments.at(1) == QStringLiteral("--options")
-            || arguments.at(1) == QStringLiteral("--update-dialogs")
-            || arguments.at(1) == QStringLiteral("--sync-dialogs")
-            || arguments.at(1) == QStringLiteral("--accounts-dialogs"));
-    if (arguments.size() < 2 || (folderMode && arguments.size() != 3)) {
-        std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n"
-                   "       quillet-screenshot --dialogs FOLDER\n"
-                   "       quillet-screenshot --options FOLDER\n"
-                   "       quillet-screenshot --update-dialogs FOLDER\n"
-                   "       quillet-screenshot --sync-dialogs FOLDER\n"
-                   "       quillet-screenshot --accounts-dialogs FOLDER\n",
-                   stderr);
+    for (const FolderMode &mode : kFolderModes)
+        if (arguments.size() >= 2 && arguments.at(1) == QLatin1StringView(mode.flag))
+            return arguments.size() == 3 && mode.save(arguments.at(2)) == 0 ? 0 : 1;
+    if (arguments.size() < 2 || arguments.at(1).startsWith(QStringLiteral("--"))) {
+        std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n", stderr);
+        for (const FolderMode &mode : kFolderModes)
+            std::fprintf(stderr, "       quillet-screenshot %s FOLDER\n", mode.flag);
         return 2;
     }
-    if (arguments.at(1) == QStringLiteral("--dialogs"))
-        return app::SaveContactDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
-    if (arguments.at(1) == QStringLiteral("--options"))
-        return app::SaveOptionsDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
-    if (arguments.at(1) == QStringLiteral("--update-dialogs"))
-        return arguments.size() == 3 && app::SaveUpdateDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
-    if (arguments.at(1) == QStringLiteral("--sync-dialogs"))
-        return app::SaveSyncDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
-    if (arguments.at(1) == QStringLiteral("--accounts-dialogs"))
-        return app::SaveAccountsDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
     const QString output = arguments.at(1);
     arguments = arguments.mid(2);
 

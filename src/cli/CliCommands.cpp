@@ -6,6 +6,7 @@
 #include "cli/Console.h"
 #include "cli/ContactJson.h"
 #include "cli/ContactText.h"
+#include "cli/DuplicatesOutput.h"
 #include "cli/GoogleCommands.h"
 #include "cli/ListsCommand.h"
 #include "cli/SettingsCommands.h"
@@ -13,6 +14,7 @@
 #include "cli/UserEnvironment.h"
 #include "contacts/BookBackup.h"
 #include "contacts/BookClaim.h"
+#include "contacts/DuplicateMerge.h"
 #include "contacts/QorContacts.h"
 #include "online/StoredGoogleAccounts.h"
 
@@ -86,6 +88,7 @@ QString UsageText()
                "  quillet-cli query BOOK TEXT [--type QUERY] [--display-type TYPE]\n"
                "                    [--case-sensitive] [--keep-accents]\n"
                "  quillet-cli dedupe BOOK [--method merge|keep-newest|keep-oldest] [--display-type TYPE]\n"
+               "  quillet-cli duplicates BOOK [--json] [--merge-all --yes]\n"
                "  quillet-cli format BOOK [--dial-number] [--email] [--website] [--last-name-uppercase]\n"
                "  quillet-cli accounts\n"
                "  quillet-cli settings get PATH [--show-secrets]\n"
@@ -112,6 +115,10 @@ QString UsageText()
                "QUERY: all (default), category, company, display-name, keyword, location.\n"
                "dedupe and format rewrite BOOK, keeping the previous version as its backup\n"
                "(Ann.qcb -> Ann.~cb).\n"
+               "duplicates prints the groups of likely duplicates (same e-mail address, same\n"
+               "personal or mobile number, same or close name) and exits 0 when there are none,\n"
+               "1 when there are some; pairs told apart in the window are left out. With\n"
+               "--merge-all --yes it merges each group as dedupe's merge does and rewrites BOOK.\n"
                "A kml export geocodes with --geocoding-key, else CARDOLIN_GEOCODING_KEY, else\n"
                "the key stored for the default Google account.\n"
                "BOOK (and INPUT, OUTPUT) \"@NAME\" is the book of account NAME where the program\n"
@@ -499,6 +506,31 @@ int RunDedupe(const Arguments &args)
     return PrintAndFinish(session, QString::number(removed) + QLatin1Char('\n'));
 }
 
+int RunDuplicates(const Arguments &args)
+{
+    Session session(args);
+    const bool merge = args.Has("merge-all");
+    if (merge && !args.Has("yes"))
+        return ReportFailure(
+            QStringLiteral("--merge-all merges every group found and rewrites BOOK; add --yes to do it."));
+    if (!OpenBook(session, args, merge ? Access::Rewrite : Access::Read))
+        return ExitFailed;
+    DuplicateSearchOptions options;
+    const DismissedDuplicates dismissed = ReadDismissedDuplicates(UserEnvironment(session.prompts).Registry());
+    options.dismissed = &dismissed;
+    const std::vector<DuplicateGroup> groups = FindDuplicates(session.contacts, options);
+    if (merge) {
+        const int removed = groups.empty() ? 0 : MergeDuplicateGroups(session.contacts, groups);
+        if (removed > 0 && !SaveBack(session, session.bookPath))
+            return ExitFailed;
+        return PrintAndFinish(
+            session, QStringLiteral("%1 groups merged, %2 contacts removed.\n").arg(groups.size()).arg(removed));
+    }
+    const int status = PrintAndFinish(session, args.Has("json") ? DuplicateGroupsJson(session.contacts, groups)
+                                                                : DuplicateGroupsText(session.contacts, groups));
+    return status == ExitOk && !groups.empty() ? 1 : status; // 1: there are duplicates to look at
+}
+
 int RunFormat(const Arguments &args)
 {
     Session session(args);
@@ -525,6 +557,7 @@ const Option kQueryOptions[] = {kDisplayType,
                                 {QLatin1StringView("case-sensitive"), false},
                                 {QLatin1StringView("keep-accents"), false}};
 const Option kDedupeOptions[] = {kDisplayType, {QLatin1StringView("method"), true}};
+const Option kDuplicatesOptions[] = {{QLatin1StringView("json"), false}, {QLatin1StringView("merge-all"), false}};
 const Option kFormatCommandOptions[] = {{QLatin1StringView("dial-number"), false},
                                         {QLatin1StringView("email"), false},
                                         {QLatin1StringView("website"), false},
@@ -607,6 +640,7 @@ const Command kCommands[] = {
     {QLatin1StringView("list"), 1, kListOptions, RunList},
     {QLatin1StringView("query"), 2, kQueryOptions, RunQuery},
     {QLatin1StringView("dedupe"), 1, kDedupeOptions, RunDedupe},
+    {QLatin1StringView("duplicates"), 1, kDuplicatesOptions, RunDuplicates},
     {QLatin1StringView("format"), 1, kFormatCommandOptions, RunFormat},
     {QLatin1StringView("accounts"), 0, {}, RunAccounts},
     {QLatin1StringView("settings"), 1, kSettingsOptions, RunSettings, 2},
