@@ -275,6 +275,16 @@ void ContactMenu::UpdateActions(int selected, int rows)
     m_redo->setText(history.CanRedo() ? tr("Redo %1").arg(history.RedoName()) : tr("Redo"));
 }
 
+void ContactMenu::DisableChanges()
+{
+    for (QMenu *menu : {m_assignCategory, m_clearCategory, m_assignKeyword, m_clearKeyword})
+        menu->menuAction()->setEnabled(false);
+    for (QMenu *menu : m_attributeMenus)
+        menu->menuAction()->setEnabled(false);
+    for (QAction *action : {m_clearSynced, m_updateModified, m_clear, m_add, m_delete, m_derive, m_undo, m_redo})
+        action->setEnabled(false);
+}
+
 void ContactMenu::EnableLinkItems(const TContactData *contact)
 {
     const TMapsProvider provider = m_env.Commands.MapsOption();

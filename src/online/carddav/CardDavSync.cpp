@@ -41,6 +41,21 @@ bool TSyncRun::Fail(const QString &error)
     return false;
 }
 
+bool TSyncRun::Cancelled()
+{
+    if (!m_options.cancel || !m_options.cancel->load())
+        return false;
+    m_report.cancelled = true;
+    Fail(QStringLiteral("The sync was cancelled."));
+    return true;
+}
+
+void TSyncRun::Progress(SyncPhase phase, int done, int total) const
+{
+    if (m_options.progress)
+        m_options.progress(phase, done, total);
+}
+
 TCardDavSyncReport TSyncRun::Run()
 {
     QString error;
@@ -55,7 +70,8 @@ TCardDavSyncReport TSyncRun::Run()
     m_blank.Categories.Clear();
     m_blank.Keywords.Clear();
     IndexBook();
-    if (!List() || m_nothingToDo || !FetchChanged())
+    Progress(SyncPhase::Listing, 0, 0);
+    if (Cancelled() || !List() || m_nothingToDo || Cancelled() || !FetchChanged())
         return m_report;
     PairEntries();
     PairNewServerCards();
@@ -73,6 +89,8 @@ TCardDavSyncReport TSyncRun::Run()
         return m_report;
     ApplyToBook();
     Count();
+    if (m_bookChanged)
+        Progress(SyncPhase::Saving, 0, 0);
     if (m_bookChanged && m_options.saveBook && !m_options.saveBook(error)) {
         // The server's side is noted in the state; the book will take it next time.
         Fail(error);

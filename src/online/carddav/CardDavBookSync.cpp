@@ -1,0 +1,50 @@
+#include "online/carddav/CardDavBookSync.h"
+
+#include "contacts/BookBackup.h"
+#include "contacts/BookClaim.h"
+#include "contacts/CollectionOptions.h"
+#include "contacts/QorContacts.h"
+#include "formats/FileTransfers.h"
+#include "online/carddav/CardDavAccounts.h"
+
+#include <QFileInfo>
+
+namespace cardolin::carddav {
+
+QNetworkProxy StoredSyncProxy(const TQorRegistryEnhanced &registry)
+{
+    TQorContacts options;
+    ApplyStoredOptions(registry, options);
+    if (options.ProxyAddress().isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    return QNetworkProxy(QNetworkProxy::HttpProxy, options.ProxyAddress(), quint16(options.ProxyPort().toUInt()));
+}
+
+TCardDavSyncOptions BookSyncOptions(TQorRegistryEnhanced &registry, const TCardDavAccount &account,
+                                    const QString &bookPath, bool record)
+{
+    TCardDavSyncOptions options;
+    options.stateFolder = SyncStateFolder(QFileInfo(bookPath).absoluteFilePath(), account.name, account.bookHref);
+    if (record)
+        RecordSyncStateFolder(registry, account.name, options.stateFolder);
+    return options;
+}
+
+bool SaveSyncedBook(TQorContacts &book, const QString &path, const BookClaim &claim, SyncedSave how,
+                    QString &error)
+{
+    if (claim.ChangedOnDisk(path)) {
+        error = QStringLiteral("Another program changed \"%1\" during the sync.").arg(path);
+        return false;
+    }
+    const TransferResult saved = how == SyncedSave::Plain        ? formats::SaveBookFile(book, path)
+                                 : how == SyncedSave::AccountBook ? SaveAccountBookFile(book, path)
+                                                                  : SaveBookFileWithBackup(book, path);
+    if (saved.Failed()) {
+        error = saved.Error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace cardolin::carddav
