@@ -265,6 +265,7 @@ void ContactMenu::UpdateActions(int selected, int rows)
     m_emailAs->menuAction()->setEnabled(one && m_env.Commands.EmailTypeOption() == emDefaultMail);
     m_clear->setEnabled(rows > 0);
     m_add->setText(one ? tr("Modify") : tr("Add"));
+    m_add->setEnabled(true); // off only while a sync runs
     m_delete->setEnabled(some);
     m_derive->setEnabled(one);
 

@@ -30,14 +30,13 @@ TCardDavSyncOptions BookSyncOptions(TQorRegistryEnhanced &registry, const TCardD
     return options;
 }
 
-bool SaveSyncedBook(TQorContacts &book, const QString &path, const BookClaim &claim, SyncedSave how,
-                    QString &error)
+bool SaveSyncedBook(TQorContacts &book, const QString &path, const BookClaim &claim, SyncedSave how, QString &error)
 {
     if (claim.ChangedOnDisk(path)) {
         error = QStringLiteral("Another program changed \"%1\" during the sync.").arg(path);
         return false;
     }
-    const TransferResult saved = how == SyncedSave::Plain        ? formats::SaveBookFile(book, path)
+    const TransferResult saved = how == SyncedSave::Plain         ? formats::SaveBookFile(book, path)
                                  : how == SyncedSave::AccountBook ? SaveAccountBookFile(book, path)
                                                                   : SaveBookFileWithBackup(book, path);
     if (saved.Failed()) {

@@ -32,7 +32,6 @@ enum class SyncedSave { Plain, WithBackup, AccountBook };
 
 // Saves a book a run changed. Refused, with error set, when another program
 // changed the file since claim last remembered it.
-bool SaveSyncedBook(TQorContacts &book, const QString &path, const BookClaim &claim, SyncedSave how,
-                    QString &error);
+bool SaveSyncedBook(TQorContacts &book, const QString &path, const BookClaim &claim, SyncedSave how, QString &error);
 
 } // namespace cardolin::carddav
