@@ -3,6 +3,7 @@
 #include "contacts/QorContacts.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QThread>
 
 namespace cardolin::app {
@@ -16,8 +17,22 @@ CardDavSyncJob::CardDavSyncJob(CardDavSyncSetup setup, std::unique_ptr<TQorConta
 
 CardDavSyncJob::~CardDavSyncJob()
 {
-    m_cancel = true;
+    Cancel();
     Wait();
+}
+
+void CardDavSyncJob::Cancel()
+{
+    m_cancel = true;
+    const QMutexLocker lock(&m_networkLock);
+    if (m_network)
+        QMetaObject::invokeMethod(
+            m_network,
+            [network = m_network] {
+                for (QNetworkReply *reply : network->findChildren<QNetworkReply *>())
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
 }
 
 void CardDavSyncJob::Start()
@@ -64,6 +79,10 @@ void CardDavSyncJob::Work()
     // The manager lives and dies on the run's thread.
     QNetworkAccessManager network;
     network.setProxy(m_setup.proxy);
+    {
+        const QMutexLocker lock(&m_networkLock);
+        m_network = &network;
+    }
     TCardDavClient remote(network, m_setup.account.BookUrl(), m_setup.credentials);
     TCardDavSyncOptions options = m_setup.options;
     options.cancel = &m_cancel;
@@ -81,6 +100,8 @@ void CardDavSyncJob::Work()
         return true;
     };
     m_report = SyncAddressBook(*m_book, remote, options);
+    const QMutexLocker lock(&m_networkLock);
+    m_network = nullptr;
 }
 
 } // namespace cardolin::app

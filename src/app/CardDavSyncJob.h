@@ -4,6 +4,7 @@
 #include "online/carddav/CardDavBookSync.h"
 #include "online/carddav/CardDavClient.h"
 
+#include <QMutex>
 #include <QNetworkProxy>
 #include <QObject>
 #include <QSemaphore>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QNetworkAccessManager;
 class QThread;
 
 namespace cardolin {
@@ -49,7 +51,9 @@ public:
     ~CardDavSyncJob() override;
 
     void Start();
-    void Cancel() { m_cancel = true; }
+    // Also cuts the request on its way, as a dropped connection would: the
+    // run then stops at once, even with a server that stopped answering.
+    void Cancel();
     bool Cancelling() const { return m_cancel; }
     bool Running() const { return m_running; }
     // Blocks until the thread has ended; Finished follows from the event loop.
@@ -81,6 +85,8 @@ private:
     bool m_running = false;
     bool m_saved = false;
     carddav::TCardDavSyncReport m_report;
+    QMutex m_networkLock;
+    QNetworkAccessManager *m_network = nullptr; // the run's, while it lasts
     QSemaphore m_answered;
     bool m_answer = false;
 };

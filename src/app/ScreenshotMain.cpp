@@ -1,12 +1,16 @@
+#include "app/CardDavSyncPictures.h"
 #include "app/CardolinApplication.h"
 #include "app/DesktopSession.h"
+#include "app/SyncCommands.h"
 #include "app/UpdatePictures.h"
 #include "app/dialogs/DialogPictures.h"
 #include "app/dialogs/SyncDialogPictures.h"
 #include "app/options/OptionsPictures.h"
 
+#include <QDir>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <cstdio>
@@ -56,6 +60,9 @@ void ResizeIfAsked(QWidget &window)
 // With --options FOLDER it saves the pages of the Options dialog instead.
 // With --update-dialogs FOLDER it saves the About box and the update dialogs instead.
 // With --sync-dialogs FOLDER it saves the Google account and sync dialogs instead.
+// With --carddav-sync FOLDER it saves the window with a CardDAV run's progress
+// in its status bar (sample figures over the user's book), and Sync Results
+// after a run with conflicts.
 int main(int argc, char *argv[])
 {
     app::CardolinApplication application(argc, argv);
@@ -64,13 +71,15 @@ int main(int argc, char *argv[])
         arguments.size() >= 2
         && (arguments.at(1) == QStringLiteral("--dialogs") || arguments.at(1) == QStringLiteral("--options")
             || arguments.at(1) == QStringLiteral("--update-dialogs")
-            || arguments.at(1) == QStringLiteral("--sync-dialogs"));
+            || arguments.at(1) == QStringLiteral("--sync-dialogs")
+            || arguments.at(1) == QStringLiteral("--carddav-sync"));
     if (arguments.size() < 2 || (folderMode && arguments.size() != 3)) {
         std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n"
                    "       quillet-screenshot --dialogs FOLDER\n"
                    "       quillet-screenshot --options FOLDER\n"
                    "       quillet-screenshot --update-dialogs FOLDER\n"
-                   "       quillet-screenshot --sync-dialogs FOLDER\n",
+                   "       quillet-screenshot --sync-dialogs FOLDER\n"
+                   "       quillet-screenshot --carddav-sync FOLDER\n",
                    stderr);
         return 2;
     }
@@ -82,8 +91,14 @@ int main(int argc, char *argv[])
         return arguments.size() == 3 && app::SaveUpdateDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
     if (arguments.at(1) == QStringLiteral("--sync-dialogs"))
         return app::SaveSyncDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
-    const QString output = arguments.at(1);
-    arguments = arguments.mid(2);
+    const bool carddavSync = arguments.at(1) == QStringLiteral("--carddav-sync");
+    const QString folder = carddavSync ? arguments.at(2) : QString();
+    if (carddavSync
+        && !app::SaveCardDavResultsPicture(QDir(folder).filePath(QStringLiteral("carddav-sync-results.png"))))
+        return 1;
+    const QString output =
+        carddavSync ? QDir(folder).filePath(QStringLiteral("carddav-sync-progress.png")) : arguments.at(1);
+    arguments = arguments.mid(carddavSync ? 3 : 2);
 
     UseDarkPaletteIfAsked();
     app::DesktopSession session;
@@ -98,6 +113,7 @@ int main(int argc, char *argv[])
     // Give the window system time to map and paint the window first. Set
     // before the start, so that a message the start shows (a damaged book)
     // is pictured beside the window, then answered, and the window after it.
+    std::unique_ptr<QTcpServer> silentServer; // ends before the session, see StartSampleSync
     std::function<void()> shoot = [&] {
         if (QWidget *message = QApplication::activeModalWidget()) {
             save(*message, QString(output).replace(QStringLiteral(".png"), QStringLiteral("-message.png")));
@@ -105,7 +121,16 @@ int main(int argc, char *argv[])
             QTimer::singleShot(500, &application, shoot);
             return;
         }
+        if (carddavSync && !silentServer) {
+            silentServer = app::StartSampleSync(session.Window(), session.Registry());
+            QTimer::singleShot(500, &application, shoot);
+            return;
+        }
+        if (carddavSync)
+            app::ShowSampleSyncFigures(session.Window());
         save(session.Window(), output);
+        if (carddavSync)
+            session.Window().Sync().StopAndWait(); // else closing would ask about it
         taken = true;
         application.quit();
     };

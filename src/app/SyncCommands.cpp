@@ -311,6 +311,9 @@ void SyncCommands::TakeOverBook(CardDavSyncJob &job)
     // Undo steps recorded before the run refer to records that are gone.
     m_window.Commands().BookChanged();
     m_window.Rows().RebuildFromBook(m_window.Options().SortAlphabetically);
+    // A filter the user set stays, over the new rows.
+    if (m_window.Options().DisplayFindResultsFiltered)
+        m_window.FindButtonedEditRightButtonClick();
     Q_EMIT m_window.Changes().Shown();
 }
 

@@ -134,8 +134,15 @@ TEST_F(CardDavSyncCommandsTest, ChangingCommandsWaitWhileARunGoesOn)
     WriteBook("ann", {"Anna", "Bert"});
     StartOnAccount();
     SelectRow(0);
-    const QStringList changing = {"RefreshAction", "ImportAction",  "SyncAction",    "CleanAction", "NewContactAction",
-                                  "OptionsAction", "ManageGoogleAccountsAction", "Add1", "Delete1"};
+    const QStringList changing = {"RefreshAction",
+                                  "ImportAction",
+                                  "SyncAction",
+                                  "CleanAction",
+                                  "NewContactAction",
+                                  "OptionsAction",
+                                  "ManageGoogleAccountsAction",
+                                  "Add1",
+                                  "Delete1"};
     const QStringList reading = {"ExportAction", "SelectAllAction", "FindAction", "Properties1"};
     const auto enabled = [this](const QString &name) {
         QAction *action = ActionNamed(*window, name.toLatin1().constData());
@@ -267,8 +274,7 @@ TEST_F(CardDavSyncCommandsTest, ShowsAConflictAndCopiesIt)
     EXPECT_FALSE(window->Modified());
     Results().findChild<QPushButton *>("CopyButton")->click();
     EXPECT_TRUE(desktop.clipboard.startsWith("conflict: ")) << desktop.clipboard.toStdString();
-    EXPECT_TRUE(desktop.clipboard.contains("kept \"Wagner\", local was \"Weiss\""))
-        << desktop.clipboard.toStdString();
+    EXPECT_TRUE(desktop.clipboard.contains("kept \"Wagner\", local was \"Weiss\"")) << desktop.clipboard.toStdString();
 }
 
 } // namespace

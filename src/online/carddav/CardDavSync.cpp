@@ -38,6 +38,11 @@ bool TSyncRun::Fail(const QString &error)
 {
     m_report.failed = true;
     m_report.error = error;
+    // A request cut because of a cancel fails like any cut one; it is still a cancel.
+    if (m_options.cancel && m_options.cancel->load()) {
+        m_report.cancelled = true;
+        m_report.error = QStringLiteral("The sync was cancelled.");
+    }
     return false;
 }
 
@@ -45,8 +50,7 @@ bool TSyncRun::Cancelled()
 {
     if (!m_options.cancel || !m_options.cancel->load())
         return false;
-    m_report.cancelled = true;
-    Fail(QStringLiteral("The sync was cancelled."));
+    Fail(QString());
     return true;
 }
 
