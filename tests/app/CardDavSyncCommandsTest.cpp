@@ -252,6 +252,44 @@ TEST_F(CardDavSyncCommandsTest, AFailedAutomaticRunShowsANoticeAndNoDialog)
     EXPECT_EQ(fake.cards.size(), 1);
 }
 
+// The start-up run goes ahead over a clean book; automatic runs leave unsaved
+// changes alone (they would be saved unasked).
+TEST_F(CardDavSyncCommandsTest, AutomaticRunsStartWithTheProgramButWaitForUnsavedChanges)
+{
+    AddFakeAccount();
+    WriteBook("ann", {"Anna"});
+    SetOption(SettingId::CardDavSyncAtStart, true);
+    StartOnAccount();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !fake.cards.isEmpty() && !window->Sync().Running(); }, 60000));
+    EXPECT_TRUE(shownDialogs.isEmpty());
+
+    fake.log.clear();
+    window->SetModified(true);
+    window->Sync().RunAutomatically();
+    EXPECT_FALSE(window->Sync().Running());
+    QTest::qWait(50);
+    EXPECT_TRUE(fake.log.isEmpty());
+}
+
+// Closing during a run asks, then stops the run without waiting for the server.
+TEST_F(CardDavSyncCommandsTest, ClosingDuringARunAsksThenStopsIt)
+{
+    AddFakeAccount();
+    WriteBook("ann", {"Anna"});
+    StartOnAccount();
+    Trigger(*window, "SyncAction");
+    prompts.answerYes = false;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->Sync().Running());
+
+    prompts.answerYes = true;
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->Sync().Running());
+    ASSERT_EQ(prompts.questions.size(), 2);
+    EXPECT_TRUE(prompts.questions[1].contains("stop it")) << prompts.questions[1].toStdString();
+    EXPECT_EQ(Names(), QStringList{"Anna"});
+}
+
 // Unsaved changes go up with the run and are saved with it; a field changed
 // on both sides is listed, and Copy puts it on the clipboard.
 TEST_F(CardDavSyncCommandsTest, ShowsAConflictAndCopiesIt)
