@@ -24,9 +24,10 @@ std::unique_ptr<QTcpServer> StartSampleSync(MainWindow &window, TQorRegistryEnha
     auto silent = std::make_unique<QTcpServer>();
     silent->listen(QHostAddress::LocalHost, 0);
     const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(silent->serverPort());
-    carddav::SaveCardDavAccount(registry, {kSampleAccount, address, QStringLiteral("ann"),
-                                           QStringLiteral("/ann/contacts/"), QStringLiteral("Contacts")},
-                                QStringLiteral("sample"));
+    carddav::SaveCardDavAccount(
+        registry,
+        {kSampleAccount, address, QStringLiteral("ann"), QStringLiteral("/ann/contacts/"), QStringLiteral("Contacts")},
+        QStringLiteral("sample"));
     window.Sync().FillGoogleAccounts();
     auto *box = window.findChild<QComboBox *>(QStringLiteral("GoogleAccountComboBox"));
     box->setCurrentIndex(box->findText(kSampleAccount));

@@ -71,8 +71,7 @@ void SyncCommands::ManageGoogleAccountsSpeedButtonClick()
 {
     QStringList names;
     for (int i = 0; i < m_box.count(); ++i)
-        if (!IsCardDavItem(m_box, i))
-            names.append(m_box.itemText(i));
+        names.append(m_box.itemText(i));
     m_accounts->SetAccounts(ReadGoogleAccounts(m_registry, names));
     m_accounts->setResult(QDialog::Rejected);
     m_window.ExecDialog(*m_accounts);

@@ -127,6 +127,23 @@ TEST_F(CardDavSyncCommandsTest, SyncsWithRadicaleFromTheSyncAction)
     EXPECT_EQ(saved.LoadFromXMLFile(Book("ann")), 4);
 }
 
+// A new user's first run: the account has no book yet, the run makes it.
+TEST_F(CardDavSyncCommandsTest, TheFirstRunMakesTheBookOfANewUser)
+{
+    AddFakeAccount();
+    fake.SetCard("a.vcf", FakeCardDavServer::MakeCard("a-1", "Dora"));
+    fake.SetCard("b.vcf", FakeCardDavServer::MakeCard("b-1", "Emil"));
+    StartOnAccount();
+    ASSERT_FALSE(QFileInfo::exists(Book("ann")));
+    Sync();
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join('|').toStdString();
+    EXPECT_EQ(Results().LocalTexts(), QStringList({"2", "0", "0"}));
+    EXPECT_EQ(Rows(), 2);
+    TQorContacts saved;
+    EXPECT_EQ(saved.LoadFromXMLFile(Book("ann")), 2);
+    EXPECT_FALSE(window->Modified());
+}
+
 // While the run goes on the book is only read; afterwards every command is back.
 TEST_F(CardDavSyncCommandsTest, ChangingCommandsWaitWhileARunGoesOn)
 {
