@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window showing a demo book of a few dozen
 # contacts, under a virtual X display: bash scripts/screenshot.sh [OUT.png]
-# With --dialogs, --options, --sync-dialogs or --update-dialogs [FOLDER] it saves
+# With --dialogs, --options, --sync-dialogs, --accounts-dialogs or --update-dialogs [FOLDER] it saves
 # the pictures of those dialogs into FOLDER (default docs/) instead; with
 # --carddav-sync [FOLDER] the window over the demo book with a CardDAV run's
 # progress in its status bar, and Sync Results after a run with conflicts.
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=window
 case "${1:-}" in
-  --dialogs | --options | --sync-dialogs | --update-dialogs | --carddav-sync)
+  --dialogs | --options | --sync-dialogs | --accounts-dialogs | --update-dialogs | --carddav-sync)
     mode="${1#--}"
     shift
     ;;
@@ -37,8 +37,11 @@ if [ $mode = carddav-sync ]; then
   exit 0
 fi
 if [ $mode != window ]; then
-  # No proxy from the environment, so the Options pictures show the plain defaults.
-  env -u http_proxy -u HTTP_PROXY HOME="$scratch/home/demo" XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb \
+  # No proxy from the environment, so the Options pictures show the plain defaults. A
+  # D-Bus session of its own with a fresh keyring: the About box tells where secrets go,
+  # and no picture reaches the keyring of whoever takes it.
+  bash tests/platform/with-keyring-session.sh \
+    env -u http_proxy -u HTTP_PROXY HOME="$scratch/home/demo" XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1400x800x24" build/src/app/quillet-screenshot "--$mode" "$out"
   echo "wrote the $mode pictures to $out"
   exit 0

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationIcon.h"
 #include "platform/DesktopServices.h"
+#include "platform/SecretStore.h"
 #include "platform/SystemInformation.h"
 #include "support/StartupSettings.h"
 
@@ -26,6 +27,16 @@ QString Licence()
                     "the License, or (at your option) any later version. It comes with ABSOLUTELY NO WARRANTY.");
 }
 
+QString SecretsPlace()
+{
+    return platform::SessionKeyring()
+               ? QCoreApplication::translate("AboutBox",
+                                             "Passwords and tokens are kept in the desktop keyring (Secret Service).")
+               : QCoreApplication::translate(
+                   "AboutBox", "Passwords and tokens are kept in Cardolin's settings file, because no keyring "
+                               "answered.");
+}
+
 } // namespace
 
 QString AboutBox::SystemInformation(const QString &settingsFile, const QString &bookFile)
@@ -39,6 +50,7 @@ QString AboutBox::SystemInformation(const QString &settingsFile, const QString &
         tr("Display: %1").arg(QGuiApplication::platformName()),
         tr("Settings file: %1").arg(settingsFile),
         tr("Contacts book: %1").arg(bookFile.isEmpty() ? tr("(none)") : bookFile),
+        SecretsPlace(),
     };
     return lines.join(u'\n');
 }

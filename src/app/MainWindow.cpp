@@ -23,6 +23,9 @@
 #include "contacts/BookLocation.h"
 #include "contacts/CollectionOptions.h"
 #include "contacts/DefaultLists.h"
+#include "online/StoredGoogleAccounts.h"
+#include "online/carddav/CardDavAccounts.h"
+#include "online/carddav/CardDavHome.h"
 #include "platform/Process.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/SettingsTable.h"
@@ -75,7 +78,7 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     m_log.SetEnabled(false);
     TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     ExecDialog = [](QDialog &dialog) { dialog.exec(); };
-    InstallContactDialogs(m_contacts1, *m_systemDesktop, this);
+    InstallContactDialogs(m_contacts1, *m_systemDesktop, this, CardDavHomes());
     m_commands = std::make_unique<ContactCommands>(*this, m_contacts1, m_env.Registry, m_env.Prompts, *m_systemDesktop);
     m_actions = std::make_unique<WindowActions>(this);
     BuildLayout();
@@ -164,9 +167,16 @@ void MainWindow::dropEvent(QDropEvent *event)
         m_importExport->QorFileDrag1Drop(paths);
 }
 
+CardDavHomeLookup MainWindow::CardDavHomes()
+{
+    return [this](const QString &uid) {
+        return carddav::FindCardDavHome(m_env.Registry, BookPath(SelectedAccount()), uid);
+    };
+}
+
 void MainWindow::SetDesktop(platform::DesktopServices &desktop)
 {
-    InstallContactDialogs(m_contacts1, desktop, this);
+    InstallContactDialogs(m_contacts1, desktop, this, CardDavHomes());
     m_commands->SetDesktop(desktop);
     m_updates->SetDesktop(desktop);
     m_sync->SetDesktop(desktop);
@@ -295,6 +305,7 @@ void MainWindow::FormCreate()
     m_defFilesPath = ReadDefFilesPath(registry);
     RestoreWindowPlacement(*this, registry);
     FillAccounts();
+    MoveSecretsToKeyring();
     m_sync->FillGoogleAccounts();
     ApplyFonts();
     m_errorList.clear();
@@ -306,6 +317,20 @@ void MainWindow::FillAccounts()
     m_accountBox->clear();
     m_accountBox->addItems(m_env.Accounts.Accounts());
     SelectAccount(m_env.Accounts.CurrentAccount());
+}
+
+// Secrets kept in the settings file while no keyring answered go to the
+// keyring as soon as one does.
+void MainWindow::MoveSecretsToKeyring()
+{
+    platform::SecretsMove move = MoveGoogleSecretsToKeyring(m_env.Registry);
+    if (!move.refused)
+        move += carddav::MoveCardDavPasswordsToKeyring(m_env.Registry);
+    if (move.refused)
+        m_env.Prompts.ShowWarning(
+            tr("The keyring stayed locked, so the passwords and tokens of your accounts stay in Cardolin's settings "
+               "file for now. Your accounts work as before; Cardolin will offer to move them again the next time "
+               "it starts."));
 }
 
 void MainWindow::ApplyFonts()

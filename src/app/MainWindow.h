@@ -3,6 +3,7 @@
 #include "app/BookChanges.h"
 #include "app/ContactListItems.h"
 #include "app/ImportExportCommands.h"
+#include "app/dialogs/ContactDialogs.h"
 #include "app/listview/BookRows.h"
 #include "contacts/BookSession.h"
 #include "contacts/QorContacts.h"
@@ -158,6 +159,8 @@ private:
     void WireActions();
     void BindButtons();
     void FillAccounts();
+    void MoveSecretsToKeyring();
+    CardDavHomeLookup CardDavHomes();
     void ApplyFonts();
     void StartDebugLog();
     QString SelectedAccount() const;

@@ -3,6 +3,7 @@
 #include "app/DesktopSession.h"
 #include "app/SyncCommands.h"
 #include "app/UpdatePictures.h"
+#include "app/dialogs/AccountsDialogPictures.h"
 #include "app/dialogs/DialogPictures.h"
 #include "app/dialogs/SyncDialogPictures.h"
 #include "app/options/OptionsPictures.h"
@@ -60,6 +61,7 @@ void ResizeIfAsked(QWidget &window)
 // With --options FOLDER it saves the pages of the Options dialog instead.
 // With --update-dialogs FOLDER it saves the About box and the update dialogs instead.
 // With --sync-dialogs FOLDER it saves the Google account and sync dialogs instead.
+// With --accounts-dialogs FOLDER it saves the Accounts dialog and the address book choice instead.
 // With --carddav-sync FOLDER it saves the window with a CardDAV run's progress
 // in its status bar (sample figures over the user's book), and Sync Results
 // after a run with conflicts.
@@ -72,6 +74,7 @@ int main(int argc, char *argv[])
         && (arguments.at(1) == QStringLiteral("--dialogs") || arguments.at(1) == QStringLiteral("--options")
             || arguments.at(1) == QStringLiteral("--update-dialogs")
             || arguments.at(1) == QStringLiteral("--sync-dialogs")
+            || arguments.at(1) == QStringLiteral("--accounts-dialogs")
             || arguments.at(1) == QStringLiteral("--carddav-sync"));
     if (arguments.size() < 2 || (folderMode && arguments.size() != 3)) {
         std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n"
@@ -79,6 +82,7 @@ int main(int argc, char *argv[])
                    "       quillet-screenshot --options FOLDER\n"
                    "       quillet-screenshot --update-dialogs FOLDER\n"
                    "       quillet-screenshot --sync-dialogs FOLDER\n"
+                   "       quillet-screenshot --accounts-dialogs FOLDER\n"
                    "       quillet-screenshot --carddav-sync FOLDER\n",
                    stderr);
         return 2;
@@ -91,6 +95,8 @@ int main(int argc, char *argv[])
         return arguments.size() == 3 && app::SaveUpdateDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
     if (arguments.at(1) == QStringLiteral("--sync-dialogs"))
         return app::SaveSyncDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
+    if (arguments.at(1) == QStringLiteral("--accounts-dialogs"))
+        return app::SaveAccountsDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
     const bool carddavSync = arguments.at(1) == QStringLiteral("--carddav-sync");
     const QString folder = carddavSync ? arguments.at(2) : QString();
     if (carddavSync

@@ -5,11 +5,14 @@
 #include "app/MainWindow.h"
 #include "app/SyncStatus.h"
 #include "app/WindowActions.h"
+#include "app/dialogs/AccountsDialog.h"
 #include "app/dialogs/GoogleAccountsDialog.h"
+#include "app/dialogs/GoogleAccountsPage.h"
 #include "app/dialogs/SyncResultsDialog.h"
 #include "contacts/CollectionOptions.h"
 #include "online/GoogleSync.h"
 #include "online/StoredGoogleAccounts.h"
+#include "online/carddav/CardDavAccountSetup.h"
 #include "online/carddav/CardDavAccounts.h"
 #include "platform/DesktopServices.h"
 #include "support/QorRegistryEnhanced.h"
@@ -69,25 +72,41 @@ void SyncCommands::FillGoogleAccounts()
 
 void SyncCommands::ManageGoogleAccountsSpeedButtonClick()
 {
+    const QStringList carddavNames = carddav::StoredCardDavAccountNames(m_registry);
+    const QString shown = m_box.currentText();
     QStringList names;
     for (int i = 0; i < m_box.count(); ++i)
-        names.append(m_box.itemText(i));
-    m_accounts->SetAccounts(ReadGoogleAccounts(m_registry, names));
-    m_accounts->setResult(QDialog::Rejected);
-    m_window.ExecDialog(*m_accounts);
-    if (m_accounts->result() != QDialog::Accepted)
-        return;
-    const QString remembered = m_box.currentText();
-    const std::vector<TGoogleAccountData> rows = m_accounts->Accounts();
-    m_box.clear();
-    for (const TGoogleAccountData &row : rows) {
-        m_box.addItem(row.GoogleAccount);
-        if (row.GoogleAccount == remembered) {
-            m_window.QorContacts1().SetGoogleRefreshToken(row.GoogleRefreshToken);
-            m_window.QorContacts2().SetGoogleRefreshToken(row.GoogleRefreshToken);
-        }
+        if (!carddavNames.contains(m_box.itemText(i)))
+            names.append(m_box.itemText(i));
+    AccountsDialog accounts(m_registry, m_prompts, &m_window);
+    accounts.Google().SetAccounts(ReadGoogleAccounts(m_registry, names));
+    if (carddavNames.contains(shown)) {
+        accounts.ShowCardDavPage();
+        accounts.SelectCardDavAccount(shown);
     }
-    SelectGoogleAccount(SaveGoogleAccounts(m_registry, rows, remembered));
+    QString syncNow;
+    connect(&accounts, &AccountsDialog::SyncRequested, this, [&syncNow](const QString &name) { syncNow = name; });
+    accounts.setResult(QDialog::Rejected);
+    m_window.ExecDialog(accounts);
+    if (accounts.result() == QDialog::Accepted) {
+        // With a CardDAV account shown, the Google default stays what it was.
+        const QString remembered =
+            names.contains(shown) ? shown : ReadTextSetting(m_registry, SettingId::DefaultGoogleAccount);
+        const std::vector<TGoogleAccountData> rows = accounts.Google().Accounts();
+        for (const TGoogleAccountData &row : rows)
+            if (row.GoogleAccount == remembered) {
+                m_window.QorContacts1().SetGoogleRefreshToken(row.GoogleRefreshToken);
+                m_window.QorContacts2().SetGoogleRefreshToken(row.GoogleRefreshToken);
+            }
+        SaveGoogleAccounts(m_registry, rows, remembered);
+    }
+    // CardDAV accounts are stored as they change, so even Cancel may leave new ones.
+    FillGoogleAccounts();
+    const QString wanted = syncNow.isEmpty() ? shown : syncNow;
+    if (const int row = m_box.findText(wanted, Qt::MatchFixedString | Qt::MatchCaseSensitive); row >= 0)
+        m_box.setCurrentIndex(row);
+    if (!syncNow.isEmpty() && m_box.currentText() == syncNow)
+        m_window.Actions().Sync->trigger();
 }
 
 bool SyncCommands::IsCardDavItem(const QComboBox &box, int index)
@@ -251,7 +270,7 @@ void SyncCommands::StartCardDav(const QString &name, bool automatic)
     CardDavSyncSetup setup;
     setup.account = *account;
     setup.credentials = {account->user, carddav::ReadCardDavPassword(m_registry, name)};
-    setup.proxy = carddav::StoredSyncProxy(m_registry);
+    setup.proxy = carddav::CardDavProxy(m_registry);
     setup.bookPath = m_window.LoadedBookPath();
     setup.options = carddav::BookSyncOptions(m_registry, *account, setup.bookPath, true);
     setup.automatic = automatic;

@@ -62,7 +62,7 @@ WindowActions::WindowActions(QObject *owner)
                   QObject::tr("Write the listed contacts to a file or a folder"), {ctrl(Qt::Key_E)});
     Sync = make("SyncAction", QObject::tr("S&ync"), QObject::tr("Synchronise the book with the Google account"));
     CancelSync =
-        make("CancelSyncAction", QObject::tr("&Cancel Sync"), QObject::tr("Stop the synchronisation that is running"));
+        make("CancelSyncAction", QObject::tr("Ca&ncel Sync"), QObject::tr("Stop the synchronisation that is running"));
     Clean = make("CleanAction", QObject::tr("C&lean"), QObject::tr("Tidy the fields of every contact"));
     NewContact = make("NewContactAction", QObject::tr("&New Contact..."), QObject::tr("Add a contact to the book"),
                       {ctrl(Qt::Key_N)});
@@ -87,8 +87,8 @@ WindowActions::WindowActions(QObject *owner)
         option->setCheckable(true);
     GoogleContacts = make("GoogleContactsAction", QObject::tr("Google &Contacts"),
                           QObject::tr("Open Google Contacts in the web browser"));
-    ManageGoogleAccounts = make("ManageGoogleAccountsAction", QObject::tr("&Google Accounts..."),
-                                QObject::tr("Add, change or remove Google accounts"));
+    ManageGoogleAccounts = make("ManageGoogleAccountsAction", QObject::tr("&Accounts..."),
+                                QObject::tr("Add, change or remove Google and CardDAV accounts"));
     FindDuplicates = make("FindDuplicatesAction", QObject::tr("Find &Duplicates..."),
                           QObject::tr("Find contacts that are likely the same person and merge them"));
     Options = make("OptionsAction", QObject::tr("&Options..."), QObject::tr("Change how Cardolin works"),

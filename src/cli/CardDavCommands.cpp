@@ -10,6 +10,7 @@
 #include "contacts/CollectionOptions.h"
 #include "contacts/QorContacts.h"
 #include "formats/FileTransfers.h"
+#include "online/carddav/CardDavAccountSetup.h"
 #include "online/carddav/CardDavAccounts.h"
 #include "online/carddav/CardDavBookSync.h"
 #include "online/carddav/CardDavClient.h"
@@ -31,15 +32,8 @@ struct Network
 {
     QNetworkAccessManager manager;
 
-    explicit Network(const TQorRegistryEnhanced &registry) { manager.setProxy(StoredSyncProxy(registry)); }
+    explicit Network(const TQorRegistryEnhanced &registry) { manager.setProxy(CardDavProxy(registry)); }
 };
-
-// An address typed without a scheme is taken as HTTPS.
-QUrl ServerAddress(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    return QUrl(text.contains(QLatin1StringView("://")) ? text : QStringLiteral("https://") + text);
-}
 
 // From the environment, else one line of standard input, never from the
 // command line where every user of the machine could read it.
@@ -114,7 +108,7 @@ int RunAccountsAdd(UserEnvironment &user, const QString &name, const CardDavOpti
                                             "slash, a backslash or a control character."));
     if (options.url.isEmpty() || options.user.isEmpty())
         return ReportFailure(QStringLiteral("carddav accounts add needs --url URL and --user USER."));
-    const QUrl address = ServerAddress(options.url);
+    const QUrl address = CardDavServerAddress(options.url);
     const std::optional<QString> password = AskPassword(options.user, address);
     if (!password)
         return ReportFailure(QStringLiteral("No password was given (CARDOLIN_CARDDAV_PASSWORD or one line of input)."));

@@ -503,4 +503,11 @@ int MapCardFields(const Card &card, TContactData &contact, const MapStep &step)
     return int(MapProperties(card, contact, step).spare.size());
 }
 
+TDateTime ReadCardStamp(const QString &text, bool withTime)
+{
+    TDateTime value = 0;
+    ReadStamp(text, value, withTime);
+    return value;
+}
+
 } // namespace cardolin::vcard

@@ -25,4 +25,8 @@ using MapStep = std::function<void(qsizetype index, const TContactData &before, 
 // stay on the card they came from).
 int MapCardFields(const Card &card, TContactData &contact, const MapStep &step = {});
 
+// A stamp as the mapping reads REV and the dates: the program's own forms and
+// the ISO ones of other writers, as UTC. 0 when it cannot be read.
+TDateTime ReadCardStamp(const QString &text, bool withTime);
+
 } // namespace cardolin::vcard

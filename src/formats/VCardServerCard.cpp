@@ -532,6 +532,18 @@ QString CardUid(const QByteArray &text)
     return ParseWhole(text, card, error) ? UidOf(card) : QString();
 }
 
+TDateTime CardRevision(const QByteArray &text)
+{
+    Card card;
+    QString error;
+    if (!ParseWhole(text, card, error))
+        return 0;
+    for (const Property &p : card.properties)
+        if (p.name == L("REV"))
+            return ReadCardStamp(Text(card, p), true);
+    return 0;
+}
+
 QByteArray PatchServerCard(const TQorContacts &book, const QByteArray &base, const TContactData &contact,
                            TCardVersion version)
 {

@@ -30,6 +30,9 @@ bool IsGroupCardText(const QByteArray &text);
 // The card's UID, unfolded and unescaped; empty when it has none.
 QString CardUid(const QByteArray &text);
 
+// When the card was last changed, by its REV, as UTC; 0 when it has none.
+TDateTime CardRevision(const QByteArray &text);
+
 // The card to upload: base (the server's last text; empty for a new card) with
 // the properties that carry the contact's fields replaced by its values and
 // every other line kept as it was. UID is the contact's Uid. A card keeps

@@ -47,18 +47,22 @@ QString ReadSecret(const TQorRegistryEnhanced &registry, const QString &account,
     return keyring ? keyring->Read(AccountService(account), QLatin1StringView(value)).value_or(QString()) : QString();
 }
 
-// The settings file keeps an empty value even then, so the account stays listed.
-void WriteSecret(TQorRegistryEnhanced &registry, const QString &account, const char *value, const QString &secret)
+// The settings file keeps an empty value even then, so the account stays
+// listed. The file's copy goes only once the keyring gives the secret back.
+// False when the keyring did not take it (it is in the file).
+bool WriteSecret(TQorRegistryEnhanced &registry, const QString &account, const char *value, const QString &secret)
 {
     const QString name = QLatin1StringView(value);
     QString forFile = secret;
+    bool kept = false;
     if (platform::SecretStore *keyring = platform::SessionKeyring()) {
-        const bool kept = secret.isEmpty() ? keyring->Remove(AccountService(account), name)
-                                           : keyring->Write(AccountService(account), name, secret);
+        kept = secret.isEmpty() ? keyring->Remove(AccountService(account), name)
+                                : platform::WriteConfirmed(*keyring, AccountService(account), name, secret);
         if (kept)
             forFile.clear();
     }
     SettingsFile(registry).Write(AccountService(account), name, forFile);
+    return kept;
 }
 
 void ForgetKeyringSecrets(const QStringList &accounts)
@@ -69,17 +73,6 @@ void ForgetKeyringSecrets(const QStringList &accounts)
     for (const QString &account : accounts)
         for (const char *value : kSecretNames)
             keyring->Remove(AccountService(account), QLatin1StringView(value));
-}
-
-// Moves what an earlier run left in the settings file into the keyring.
-void MoveSecretsToKeyring(TQorRegistryEnhanced &registry, const QStringList &accounts)
-{
-    if (!platform::SessionKeyring())
-        return;
-    for (const QString &account : accounts)
-        for (const char *value : kSecretNames)
-            if (const QString secret = FileSecret(registry, account, value); !secret.isEmpty())
-                WriteSecret(registry, account, value, secret);
 }
 
 // Values named after accounts directly under the accounts key: the layout
@@ -156,12 +149,26 @@ std::vector<TGoogleAccountData> ReadGoogleAccounts(const TQorRegistryEnhanced &r
     return rows;
 }
 
+platform::SecretsMove MoveGoogleSecretsToKeyring(TQorRegistryEnhanced &registry)
+{
+    platform::SecretsMove move;
+    platform::SecretStore *keyring = platform::SessionKeyring();
+    if (!keyring)
+        return move;
+    for (const QString &account : StoredGoogleAccountNames(registry))
+        for (const char *value : kSecretNames) {
+            const QString secret = FileSecret(registry, account, value);
+            if (!secret.isEmpty() && !move.Count(WriteSecret(registry, account, value, secret), *keyring))
+                return move;
+        }
+    return move;
+}
+
 TGoogleAccountChoice LoadGoogleAccounts(TQorRegistryEnhanced &registry)
 {
     ConvertLegacyValues(registry);
     TGoogleAccountChoice choice;
     choice.Accounts = StoredGoogleAccountNames(registry);
-    MoveSecretsToKeyring(registry, choice.Accounts);
     const QString name = DefaultAccountName(registry);
     if (choice.Accounts.isEmpty() && !name.isEmpty())
         choice.Accounts.append(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SecretStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,13 @@ void WriteGoogleRefreshToken(TQorRegistryEnhanced &registry, const QString &acco
 QStringList StoredGoogleAccountNames(const TQorRegistryEnhanced &registry);
 std::vector<TGoogleAccountData> ReadGoogleAccounts(const TQorRegistryEnhanced &registry, const QStringList &names);
 
+// Secrets an earlier run left in the settings file (written while no keyring
+// answered, or by an older version) go to the session's keyring, each removed
+// from the file only once the keyring gives it back. Nothing happens without
+// a keyring. A keyring that stays locked stops the move: what is left stays
+// in the file, to be moved at a later start.
+platform::SecretsMove MoveGoogleSecretsToKeyring(TQorRegistryEnhanced &registry);
+
 // What start-up puts in the window's account box.
 struct TGoogleAccountChoice
 {
@@ -44,7 +53,8 @@ struct TGoogleAccountChoice
 };
 // Converts the values an older version kept directly under the accounts key,
 // whenever some are found (their tokens cannot be read: the accounts stay, their tokens are dropped),
-// then lists the accounts and picks the default one.
+// then lists the accounts and picks the default one. Secrets stay where they
+// are (see MoveGoogleSecretsToKeyring).
 TGoogleAccountChoice LoadGoogleAccounts(TQorRegistryEnhanced &registry);
 
 // Replaces every stored account by rows, in their order, and returns the

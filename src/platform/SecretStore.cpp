@@ -51,6 +51,13 @@ JobOutcome Run(QKeychain::Job *job, std::chrono::milliseconds deadline)
     return outcome;
 }
 
+// The Secret Service answers "locked" when its owner declined the unlock prompt.
+bool Refusal(const JobOutcome &outcome)
+{
+    return outcome.finished
+           && (outcome.error == QKeychain::AccessDenied || outcome.error == QKeychain::AccessDeniedByUser);
+}
+
 bool CanWait()
 {
     return QCoreApplication::instance() != nullptr;
@@ -64,11 +71,13 @@ KeyringSecretStore::KeyringSecretStore(QString application, std::chrono::millise
 
 std::optional<QString> KeyringSecretStore::Read(const QString &service, const QString &key)
 {
+    m_refused = false;
     if (!CanWait())
         return std::nullopt;
     auto *job = new QKeychain::ReadPasswordJob(m_application);
     job->setKey(EntryName(service, key));
     const JobOutcome outcome = Run(job, m_deadline);
+    m_refused = Refusal(outcome);
     if (!outcome.finished || outcome.error != QKeychain::NoError)
         return std::nullopt;
     return outcome.text;
@@ -76,22 +85,26 @@ std::optional<QString> KeyringSecretStore::Read(const QString &service, const QS
 
 bool KeyringSecretStore::Write(const QString &service, const QString &key, const QString &secret)
 {
+    m_refused = false;
     if (!CanWait())
         return false;
     auto *job = new QKeychain::WritePasswordJob(m_application);
     job->setKey(EntryName(service, key));
     job->setTextData(secret);
     const JobOutcome outcome = Run(job, m_deadline);
+    m_refused = Refusal(outcome);
     return outcome.finished && outcome.error == QKeychain::NoError;
 }
 
 bool KeyringSecretStore::Remove(const QString &service, const QString &key)
 {
+    m_refused = false;
     if (!CanWait())
         return false;
     auto *job = new QKeychain::DeletePasswordJob(m_application);
     job->setKey(EntryName(service, key));
     const JobOutcome outcome = Run(job, m_deadline);
+    m_refused = Refusal(outcome);
     return outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
 }
 
@@ -103,6 +116,13 @@ bool KeyringSecretStore::Answers()
     job->setKey(QStringLiteral("probe: no secret is kept under this name"));
     const JobOutcome outcome = Run(job, m_deadline);
     return outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);
+}
+
+bool WriteConfirmed(SecretStore &store, const QString &service, const QString &key, const QString &secret)
+{
+    if (!store.Write(service, key, secret))
+        return false;
+    return store.Read(service, key) == secret;
 }
 
 std::optional<QString> SettingsSecretStore::Read(const QString &service, const QString &key)

@@ -25,6 +25,38 @@ public:
     virtual bool Remove(const QString &service, const QString &key) = 0;
     // Whether the store can be used at all now.
     virtual bool Answers() = 0;
+    // True when the last call failed because the store stayed locked: its
+    // owner was asked to unlock it and declined.
+    virtual bool LastCallRefused() const { return false; }
+};
+
+// Writes the secret, then reads it back: true only when the store gives the
+// same value, so that a copy kept elsewhere may be dropped.
+bool WriteConfirmed(SecretStore &store, const QString &service, const QString &key, const QString &secret);
+
+// What moving secrets out of the settings file into a keyring came to.
+struct SecretsMove
+{
+    int moved = 0;
+    int left = 0;         // still in the settings file
+    bool refused = false; // the keyring stayed locked, and the move stopped there
+
+    // Counts one secret, moved or not. False once the keyring has refused:
+    // one declined unlock prompt is enough, asking again for each secret
+    // would only repeat it.
+    bool Count(bool wasMoved, const SecretStore &keyring)
+    {
+        ++(wasMoved ? moved : left);
+        refused = !wasMoved && keyring.LastCallRefused();
+        return !refused;
+    }
+    SecretsMove &operator+=(const SecretsMove &other)
+    {
+        moved += other.moved;
+        left += other.left;
+        refused = refused || other.refused;
+        return *this;
+    }
 };
 
 // The desktop session's Secret Service keyring. Every call waits for its
@@ -40,10 +72,12 @@ public:
     bool Remove(const QString &service, const QString &key) override;
     // A lookup of a name nobody uses comes back "not found".
     bool Answers() override;
+    bool LastCallRefused() const override { return m_refused; }
 
 private:
     QString m_application;
     std::chrono::milliseconds m_deadline;
+    bool m_refused = false;
 };
 
 // The fallback: values in the settings store at "service\key", in the form the

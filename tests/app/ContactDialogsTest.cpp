@@ -201,6 +201,59 @@ TEST_F(ContactDialogsTest, CancelLeavesTheRecordAndDropsANewOne)
     EXPECT_EQ(book.ContactDataList().size(), 1u);
 }
 
+// The Other page names the account and the server's last change of a contact
+// a CardDAV sync links, read only; any other contact shows nothing of it.
+TEST_F(ContactDialogsTest, OtherPageTellsWhereALinkedContactLives)
+{
+    const TDateTime changed = DateTimeToSerial(QDateTime(QDate(2024, 4, 2), QTime(8, 30, 15), Qt::UTC));
+    QStringList asked;
+    InstallContactDialogs(book, desktop, nullptr, [&](const QString &uid) -> std::optional<carddav::CardDavHome> {
+        asked.append(uid);
+        if (uid == "linked")
+            return carddav::CardDavHome{"Fastmail", "/dav/ann/1.vcf", changed};
+        if (uid == "no rev")
+            return carddav::CardDavHome{"Home server", "/dav/ann/2.vcf", 0};
+        return std::nullopt;
+    });
+    const struct
+    {
+        const char *uid;
+        bool editable;
+        bool shown;
+        QString account;
+        QString change;
+    } cases[] = {
+        {"linked", false, true, "Fastmail", TQorContactsPropertiesBox::FormatBookkeepingTime(changed)},
+        {"no rev", true, true, "Home server", "unknown"},
+        {"local", true, false, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.uid);
+        TContactData *contact = book.CreateContactData();
+        contact->Uid = c.uid;
+        bool shown = false;
+        QString page, account, change;
+        WhenShown(
+            [&](TQorContactsPropertiesBox &box) {
+                auto *panel = Find<QWidget>(box, "CardDavHomePanel");
+                shown = !panel->isHidden();
+                const auto *pages = box.findChild<QTabWidget *>();
+                for (int i = 0; i < pages->count(); ++i)
+                    if (pages->widget(i)->isAncestorOf(panel))
+                        page = pages->tabText(i);
+                account = Find<QLabel>(box, "CardDavAccountLabel")->text();
+                change = Find<QLabel>(box, "ServerChangeLabel")->text();
+            },
+            false);
+        book.DisplayContactProperties(contact, c.editable, "");
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(page, "Other");
+        EXPECT_EQ(account, c.account);
+        EXPECT_EQ(change, c.change);
+    }
+    EXPECT_EQ(asked, (QStringList{"linked", "no rev", "local"}));
+}
+
 TEST_F(ContactDialogsTest, UnknownListValuesAreKept)
 {
     TContactData *contact = book.CreateContactData();

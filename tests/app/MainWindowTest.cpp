@@ -2,7 +2,10 @@
 #include "app/ErrorReportDialog.h"
 #include "app/SaveAsCommand.h"
 #include "fakes/Files.h"
+#include "fakes/MemoryKeyring.h"
 #include "fakes/RowName.h"
+#include "online/StoredGoogleAccounts.h"
+#include "online/carddav/CardDavAccounts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -74,6 +77,37 @@ TEST_F(MainWindowFixture, TheFirstStartRecordsTheVersionAndUsesTheDefaults)
     EXPECT_FALSE(Child<QPushButton>("ExportButton")->isEnabled());
     EXPECT_FALSE(window->QorLogFile1().Enabled());
     EXPECT_EQ(List()->Items().ColumnCaptions().size(), 13);
+}
+
+// Secrets kept in the settings file move to a keyring that answers at start;
+// one that stays locked keeps them where they are and says so once.
+TEST_F(MainWindowFixture, StartUpMovesSecretsToTheKeyringOrSaysWhyNot)
+{
+    for (bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        prompts.warnings.clear();
+        SaveGoogleAccounts(registry, {{"ann@example.com", "geo", "token"}, {"bob@example.com", "", "other"}},
+                           "ann@example.com");
+        carddav::SaveCardDavAccount(registry, {"home", "https://dav.example.com/", "ann", "/ann/", ""}, "pass");
+        cardolin::testing::MemoryKeyring keyring;
+        keyring.locked = locked;
+        platform::UseSessionKeyring(&keyring);
+        Start();
+        if (locked) {
+            ASSERT_EQ(prompts.warnings.size(), 1);
+            EXPECT_TRUE(prompts.warnings[0].startsWith("The keyring stayed locked"))
+                << prompts.warnings[0].toStdString();
+            EXPECT_TRUE(keyring.entries.empty());
+        } else {
+            EXPECT_TRUE(prompts.warnings.isEmpty()) << prompts.warnings.join(u'\n').toStdString();
+            EXPECT_EQ(keyring.entries.size(), 4u);
+        }
+        // Nothing is lost either way.
+        EXPECT_EQ(ReadGoogleRefreshToken(registry, "bob@example.com"), "other");
+        EXPECT_EQ(carddav::ReadCardDavPassword(registry, "home"), "pass");
+        platform::UseSessionKeyring(nullptr);
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowFixture, DeletingRowsThenApplySavesWithABackup)

@@ -2,7 +2,8 @@
 
 #include "app/ErrorReportDialog.h"
 #include "app/SyncCommands.h"
-#include "app/dialogs/GoogleAccountsDialog.h"
+#include "app/dialogs/AccountsDialog.h"
+#include "app/dialogs/GoogleAccountsPage.h"
 #include "app/dialogs/SyncResultsDialog.h"
 #include "fakes/FakeGoogleService.h"
 #include "online/StoredGoogleAccounts.h"
@@ -130,10 +131,14 @@ TEST_F(SyncCommandsTest, RefusesABookThatFailedToLoad)
 TEST_F(SyncCommandsTest, ManagesAccountsInTheDialog)
 {
     Start();
-    app::GoogleAccountsDialog *dialog = Sync().Form7();
+    app::GoogleAccountsPage *dialog = nullptr;
     std::function<void()> inDialog;
     bool accept = true;
     window->ExecDialog = [&](QDialog &shown) {
+        auto *shownAccounts = qobject_cast<app::AccountsDialog *>(&shown);
+        ASSERT_NE(shownAccounts, nullptr);
+        EXPECT_EQ(shownAccounts->windowTitle(), "Accounts");
+        dialog = &shownAccounts->Google();
         inDialog();
         shown.setResult(accept ? QDialog::Accepted : QDialog::Rejected);
     };

@@ -3,6 +3,7 @@
 #include "app/UpdateDownloadBox.h"
 #include "app/UpdateNotifyBox.h"
 #include "fakes/FakeUpdateServer.h"
+#include "fakes/MemoryKeyring.h"
 #include "support/UpdateDownload.h"
 
 #include "MainWindowFixture.h"
@@ -247,6 +248,15 @@ TEST_F(UpdateWindow, AboutBoxTellsVersionsAndFilesAndCopiesThem)
     EXPECT_TRUE(text.contains("Contacts book: " + Book("ann")));
     EXPECT_TRUE(text.contains("Settings file: /"));
     EXPECT_EQ(desktop.clipboard, text);
+    EXPECT_TRUE(
+        text.contains("Passwords and tokens are kept in Cardolin's settings file, because no keyring answered."));
+
+    cardolin::testing::MemoryKeyring keyring;
+    platform::UseSessionKeyring(&keyring);
+    Child<QToolButton>("AboutSpeedButton")->click();
+    platform::UseSessionKeyring(nullptr);
+    EXPECT_TRUE(text.contains("Passwords and tokens are kept in the desktop keyring (Secret Service)."))
+        << text.toStdString();
 }
 
 } // namespace

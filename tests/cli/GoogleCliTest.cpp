@@ -4,6 +4,13 @@
 #include "fakes/FakeGeocodingServer.h"
 #include "fakes/FakeGoogleService.h"
 #include "fakes/Files.h"
+#include "online/AccountEncryption.h"
+#include "online/StoredGoogleAccounts.h"
+#include "platform/SecretStore.h"
+#include "support/FileRegistryStore.h"
+#include "support/QorRegistryEnhanced.h"
+#include "support/SettingsTable.h"
+#include "support/UserPrompts.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -51,8 +58,10 @@ protected:
         environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
         environment.remove("DISPLAY");
         environment.remove("WAYLAND_DISPLAY");
-        // Never the keyring of whoever runs the tests: the settings file takes the secrets.
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/cardolin-test-bus");
+        // Never the keyring of whoever runs the tests: the settings file takes the secrets,
+        // unless the test runs in a keyring session of its own.
+        if (!sessionBus)
+            environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/cardolin-test-bus");
         environment.insert("CARDOLIN_GOOGLE_AUTH_URL", google.BaseUrl() + "o/oauth2/auth");
         environment.insert("CARDOLIN_GOOGLE_TOKEN_URL", google.BaseUrl());
         environment.insert("CARDOLIN_GOOGLE_PEOPLE_URL", google.BaseUrl());
@@ -71,6 +80,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    bool sessionBus = false;
     FakeGoogleService google;
     const QString token = google.refreshToken;
 };
@@ -345,5 +355,39 @@ TEST_F(GoogleCli, TheGeocodingKeyComesFromTheCommandLineElseTheEnvironmentElseTh
         ASSERT_FALSE(geocoding.requestLines.isEmpty()) << c.sent.toStdString();
         for (const QString &line : geocoding.requestLines)
             EXPECT_TRUE(line.contains(c.sent)) << line.toStdString();
+    }
+}
+
+// Inside with-keyring-session.sh only (its own CTest entry): the tool keeps
+// tokens in the keyring, and finds those the window moved there.
+TEST_F(GoogleCli, KeyringTokensServeTheGoogleCommands)
+{
+    if (qEnvironmentVariableIsEmpty("CARDOLIN_KEYRING_SESSION"))
+        GTEST_SKIP() << "runs in a keyring session of its own";
+    const QString settings = dir.filePath("config/cardolin/registry.txt");
+    const QByteArray cipher = cardolin::EncryptAccountSecret(token).toUtf8();
+    google.AddPeople(1);
+
+    // Added while no keyring answers, then moved as the window does at start.
+    ASSERT_EQ(Cli({"google", "accounts", "add", "bob@example.com", "--refresh-token", token}).exitCode, 0);
+    ASSERT_TRUE(ReadAll(settings).contains(cipher));
+    {
+        cardolin::platform::KeyringSecretStore keyring(QStringLiteral("Cardolin"));
+        cardolin::platform::UseSessionKeyring(&keyring);
+        cardolin::FileRegistryStore store(settings, cardolin::SilentPrompts::Instance());
+        cardolin::TQorRegistryEnhanced registry(store);
+        registry.SetKey(QString(cardolin::kProgramSettingsKey));
+        EXPECT_EQ(cardolin::MoveGoogleSecretsToKeyring(registry).moved, 1);
+        cardolin::platform::UseSessionKeyring(nullptr);
+    }
+    EXPECT_FALSE(ReadAll(settings).contains(cipher));
+
+    sessionBus = true;
+    ASSERT_EQ(Cli({"google", "accounts", "add", "ann@example.com", "--refresh-token", token}).exitCode, 0);
+    EXPECT_FALSE(ReadAll(settings).contains(cipher));
+    EXPECT_EQ(Cli({"google", "accounts"}).out, "ann@example.com\ttoken\nbob@example.com\ttoken\n");
+    for (const char *account : {"ann@example.com", "bob@example.com"}) {
+        const Result groups = Cli({"google", "groups", "--account", account});
+        EXPECT_EQ(groups.exitCode, 0) << account << ": " << groups.err.toStdString();
     }
 }

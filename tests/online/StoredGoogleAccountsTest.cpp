@@ -1,4 +1,5 @@
 #include "online/StoredGoogleAccounts.h"
+#include "fakes/MemoryKeyring.h"
 #include "online/AccountEncryption.h"
 #include "platform/SecretStore.h"
 #include "support/QorRegistryEnhanced.h"
@@ -121,35 +122,9 @@ TEST_F(StoredAccountsTest, ConvertsLegacyValuesKeepingOnlyTheNames)
     }
 }
 
-// A keyring in memory; `answering` false makes every call fail as a dead one would.
-struct MemoryKeyring final : platform::SecretStore
-{
-    std::map<QString, QString> entries;
-    bool answering = true;
-
-    std::optional<QString> Read(const QString &service, const QString &key) override
-    {
-        const auto found = entries.find(service + '\\' + key);
-        return answering && found != entries.end() ? std::optional(found->second) : std::nullopt;
-    }
-    bool Write(const QString &service, const QString &key, const QString &secret) override
-    {
-        if (answering)
-            entries[service + '\\' + key] = secret;
-        return answering;
-    }
-    bool Remove(const QString &service, const QString &key) override
-    {
-        if (answering)
-            entries.erase(service + '\\' + key);
-        return answering;
-    }
-    bool Answers() override { return answering; }
-};
-
 struct KeyringAccountsTest : StoredAccountsTest
 {
-    MemoryKeyring keyring;
+    testing::MemoryKeyring keyring;
     KeyringAccountsTest() { platform::UseSessionKeyring(&keyring); }
     ~KeyringAccountsTest() override { platform::UseSessionKeyring(nullptr); }
 };
@@ -188,12 +163,52 @@ TEST_F(KeyringAccountsTest, MovesOldFileSecretsIntoTheKeyringAndTrustsTheNewerFi
     keyring.entries["Google Accounts\\ann@example.com\\GoogleRefreshToken"] = "tok-stale";
     EXPECT_EQ(ReadGoogleRefreshToken(registry, "ann@example.com"), "tok-file");
 
-    const TGoogleAccountChoice choice = LoadGoogleAccounts(registry);
-    EXPECT_EQ(choice.GeocodingKey, "geo-old");
+    const platform::SecretsMove move = MoveGoogleSecretsToKeyring(registry);
+    EXPECT_EQ(move.moved, 2);
+    EXPECT_EQ(LoadGoogleAccounts(registry).GeocodingKey, "geo-old");
     EXPECT_EQ(keyring.entries["Google Accounts\\ann@example.com\\GoogleRefreshToken"], "tok-file");
     EXPECT_EQ(Raw("Google Accounts\\ann@example.com\\GoogleRefreshToken"), QString());
     EXPECT_EQ(Raw("Google Accounts\\ann@example.com\\GoogleGeocodingKey"), QString());
     EXPECT_EQ(ReadGoogleRefreshToken(registry, "ann@example.com"), "tok-file");
+}
+
+// A secret leaves the settings file only once the keyring gives it back; a
+// keyring left locked is asked once, not once per secret.
+TEST_F(KeyringAccountsTest, MovingToTheKeyringNeverLosesASecret)
+{
+    enum class Keyring { Answering, Locked, Forgetful, Dead };
+    const struct
+    {
+        const char *name;
+        Keyring keyring;
+        int moved, left;
+        bool refused;
+    } cases[] = {
+        {"answering", Keyring::Answering, 3, 0, false},
+        {"locked", Keyring::Locked, 0, 1, true},
+        {"forgetful", Keyring::Forgetful, 0, 3, false},
+        {"dead", Keyring::Dead, 0, 3, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        keyring = testing::MemoryKeyring();
+        keyring.answering = false; // the file takes everything first
+        SaveGoogleAccounts(registry, {{"ann@example.com", "geo-a", "tok-a"}, {"bob@example.com", "", "tok-b"}},
+                           "ann@example.com");
+        keyring.answering = c.keyring != Keyring::Dead;
+        keyring.locked = c.keyring == Keyring::Locked;
+        keyring.forgetful = c.keyring == Keyring::Forgetful;
+
+        const platform::SecretsMove move = MoveGoogleSecretsToKeyring(registry);
+        EXPECT_EQ(move.moved, c.moved);
+        EXPECT_EQ(move.left, c.left);
+        EXPECT_EQ(move.refused, c.refused);
+        const bool inFile = c.keyring != Keyring::Answering;
+        EXPECT_EQ(Raw("Google Accounts\\bob@example.com\\GoogleRefreshToken").isEmpty(), !inFile);
+        EXPECT_EQ(ReadGoogleRefreshToken(registry, "ann@example.com"), "tok-a");
+        EXPECT_EQ(ReadGoogleRefreshToken(registry, "bob@example.com"), "tok-b");
+        EXPECT_EQ(ReadGoogleGeocodingKey(registry, "ann@example.com"), "geo-a");
+    }
 }
 
 } // namespace

@@ -4,18 +4,21 @@
 
 namespace cardolin::app {
 
-void InstallContactDialogs(TQorContacts &contacts, platform::DesktopServices &desktop, QWidget *parent)
+void InstallContactDialogs(TQorContacts &contacts, platform::DesktopServices &desktop, QWidget *parent,
+                           CardDavHomeLookup findHome)
 {
-    contacts.SetContactDialog(
-        [&desktop, parent](TQorContacts &owner, TContactData &contact, bool editable, const QString &caption) {
-            // A fresh dialog each time, so no state is left over from the last one.
-            TQorContactsPropertiesBox box(owner, desktop, parent);
-            box.Load(contact, editable, caption);
-            const bool confirmed = box.exec() == QDialog::Accepted;
-            if (confirmed)
-                box.Store(contact);
-            return box.Result(confirmed);
-        });
+    contacts.SetContactDialog([&desktop, parent, findHome = std::move(findHome)](
+                                  TQorContacts &owner, TContactData &contact, bool editable, const QString &caption) {
+        // A fresh dialog each time, so no state is left over from the last one.
+        TQorContactsPropertiesBox box(owner, desktop, parent);
+        box.Load(contact, editable, caption);
+        if (findHome)
+            box.ShowCardDavHome(findHome(contact.Uid));
+        const bool confirmed = box.exec() == QDialog::Accepted;
+        if (confirmed)
+            box.Store(contact);
+        return box.Result(confirmed);
+    });
 }
 
 } // namespace cardolin::app

@@ -8,6 +8,7 @@
 #include "online/LocationText.h"
 #include "online/MapLinks.h"
 #include "online/NoteLinks.h"
+#include "online/carddav/CardDavHome.h"
 #include "platform/DesktopServices.h"
 #include "support/Clock.h"
 #include "support/QorLogFile.h"
@@ -504,6 +505,16 @@ bool TQorContactsPropertiesBox::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TQorContactsPropertiesBox::ShowCardDavHome(const std::optional<carddav::CardDavHome> &home)
+{
+    Control<QWidget>(QStringLiteral("CardDavHomePanel"))->setVisible(home.has_value());
+    if (!home)
+        return;
+    Control<QLabel>(QStringLiteral("CardDavAccountLabel"))->setText(home->account);
+    Control<QLabel>(QStringLiteral("ServerChangeLabel"))
+        ->setText(home->serverChange == 0 ? tr("unknown") : FormatBookkeepingTime(home->serverChange));
 }
 
 QString TQorContactsPropertiesBox::FormatBookkeepingTime(TDateTime utc)

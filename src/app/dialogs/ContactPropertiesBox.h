@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -17,6 +18,9 @@ struct ContactField;
 }
 namespace cardolin::platform {
 class DesktopServices;
+}
+namespace cardolin::carddav {
+struct CardDavHome;
 }
 
 namespace cardolin::app {
@@ -34,6 +38,9 @@ public:
 
     // Fills the controls from the record and sets the mode and caption.
     void Load(const TContactData &contact, bool Editable, const QString &Caption);
+    // Names the CardDAV account the contact lives on and the card's last
+    // change there, on the Other page; nothing is shown without a home.
+    void ShowCardDavHome(const std::optional<carddav::CardDavHome> &home);
     // Copies the controls back into the record.
     void Store(TContactData &contact) const;
     TContactDialogResult Result(bool confirmed) const;

@@ -241,6 +241,8 @@ QWidget *ContactPropertiesPages::LocationTab(const LocationPage &page)
     buttons->addWidget(
         SpeedButton(qPrintable(Name(p, "ShowMapPostalAddressSpeedButton")), tr(page.mapHint), MapPinIcon()));
     leftFields->addRow(buttons);
+    if (QLatin1StringView(p) == QLatin1StringView("Other"))
+        leftFields->addRow(CardDavHomePanel());
 
     auto *rightFields = new QFormLayout;
     Form right(rightFields);
@@ -259,6 +261,24 @@ QWidget *ContactPropertiesPages::LocationTab(const LocationPage &page)
         left.Date(QStringLiteral("AnniversaryDateTimePicker"), tr("Anniversary :"));
     }
     return Columns(leftFields, rightFields);
+}
+
+// Shown only for a contact a CardDAV sync links to a card on a server.
+QWidget *ContactPropertiesPages::CardDavHomePanel()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("CardDavHomePanel"));
+    auto *fields = new QFormLayout(panel);
+    fields->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[name, caption] : {std::pair{"CardDavAccountLabel", QT_TR_NOOP("CardDAV account :")},
+                                        std::pair{"ServerChangeLabel", QT_TR_NOOP("Changed on the server :")}}) {
+        auto *value = new QLabel;
+        value->setObjectName(QLatin1StringView(name));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        fields->addRow(tr(caption), value);
+    }
+    panel->hide();
+    return panel;
 }
 
 QWidget *ContactPropertiesPages::NotesPage()

@@ -49,6 +49,7 @@ public:
 private:
     static QWidget *ContactPage(const TQorContacts &contacts);
     static QWidget *LocationTab(const LocationPage &page);
+    static QWidget *CardDavHomePanel();
     static QWidget *NotesPage();
     static QWidget *AttributesPage();
 };

@@ -6,6 +6,7 @@
 #include "app/dialogs/ContactPropertiesPages.h"
 #include "app/dialogs/DialNumberBox.h"
 #include "app/dialogs/PostalAddressBox.h"
+#include "online/carddav/CardDavHome.h"
 #include "platform/DesktopServices.h"
 
 #include <QApplication>
@@ -92,6 +93,12 @@ int SaveContactDialogPictures(const QString &folder)
         failures +=
             !SaveWidgetPicture(box, dir.filePath(u"contact-properties-%1.png"_s.arg(QLatin1StringView(names[page]))));
     }
+    // The Other page of a contact a CardDAV sync links to a card.
+    box.ShowCardDavHome(carddav::CardDavHome{u"Fastmail"_s, u"/dav/addressbooks/user/ann/Default/ann.vcf"_s,
+                                             DateTimeToSerial(QDateTime(QDate(2024, 3, 12), QTime(8, 15), Qt::UTC))});
+    pages->setCurrentIndex(3);
+    failures += !SaveWidgetPicture(box, dir.filePath(u"contact-properties-carddav.png"_s));
+    box.ShowCardDavHome(std::nullopt);
     // Properties: the same contact, only to be read.
     box.Load(*contact, false, {});
     pages->setCurrentIndex(1);

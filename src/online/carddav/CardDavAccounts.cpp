@@ -110,7 +110,7 @@ TSavedAccount SaveCardDavAccount(TQorRegistryEnhanced &registry, const TCardDavA
 
     TSavedAccount saved;
     platform::SecretStore *keyring = platform::SessionKeyring();
-    if (keyring && keyring->Write(AccountKey(account.name), kPassword, password)) {
+    if (keyring && platform::WriteConfirmed(*keyring, AccountKey(account.name), kPassword, password)) {
         SettingsFile(registry).Remove(AccountKey(account.name), kPassword);
         saved.place = PasswordPlace::Keyring;
         return saved;
@@ -118,6 +118,12 @@ TSavedAccount SaveCardDavAccount(TQorRegistryEnhanced &registry, const TCardDavA
     if (!SettingsFile(registry).Write(AccountKey(account.name), kPassword, password))
         return saved;
     saved.place = PasswordPlace::SettingsFile;
+    // The user's own choice this time, so said every time.
+    if (keyring && keyring->LastCallRefused()) {
+        saved.warning = QStringLiteral("The keyring stayed locked, so the password is kept in the settings file "
+                                       "for now; it moves to the keyring at a start that finds the keyring open.");
+        return saved;
+    }
     if (!registry.ValueExists(kWarnedValue)) {
         registry.SetValue(kWarnedValue, 1);
         saved.warning = QStringLiteral("No keyring answered on the session bus: the password is kept in the "
@@ -134,6 +140,25 @@ QString ReadCardDavPassword(const TQorRegistryEnhanced &registry, const QString 
         return *stored;
     platform::SecretStore *keyring = platform::SessionKeyring();
     return keyring ? keyring->Read(AccountKey(name), kPassword).value_or(QString()) : QString();
+}
+
+platform::SecretsMove MoveCardDavPasswordsToKeyring(TQorRegistryEnhanced &registry)
+{
+    platform::SecretsMove move;
+    platform::SecretStore *keyring = platform::SessionKeyring();
+    if (!keyring)
+        return move;
+    platform::SettingsSecretStore file = SettingsFile(registry);
+    for (const QString &name : StoredCardDavAccountNames(registry)) {
+        const std::optional<QString> password = file.Read(AccountKey(name), kPassword);
+        if (!password || password->isEmpty())
+            continue;
+        const bool moved = platform::WriteConfirmed(*keyring, AccountKey(name), kPassword, *password)
+                           && file.Remove(AccountKey(name), kPassword);
+        if (!move.Count(moved, *keyring))
+            return move;
+    }
+    return move;
 }
 
 bool RemoveCardDavAccount(TQorRegistryEnhanced &registry, const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SecretStore.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -38,7 +40,8 @@ struct TSavedAccount
 {
     PasswordPlace place = PasswordPlace::Lost;
     // Said once per settings store: the first time a password has to go into
-    // the settings file because no keyring answers.
+    // the settings file because no keyring answers; and whenever it has to
+    // because the keyring stayed locked.
     QString warning;
 };
 
@@ -49,6 +52,11 @@ TSavedAccount SaveCardDavAccount(TQorRegistryEnhanced &registry, const TCardDavA
                                  const QString &password);
 // "" when none is stored.
 QString ReadCardDavPassword(const TQorRegistryEnhanced &registry, const QString &name);
+
+// Passwords saved to the settings file while no keyring answered go to the
+// session's keyring, each removed from the file only once the keyring gives it
+// back. A keyring that stays locked stops the move; nothing is lost.
+platform::SecretsMove MoveCardDavPasswordsToKeyring(TQorRegistryEnhanced &registry);
 
 // Forgets the account, its password and the sync states recorded for it.
 // False when no account has that name.

@@ -2,7 +2,6 @@
 
 #include "contacts/BookBackup.h"
 #include "contacts/BookClaim.h"
-#include "contacts/CollectionOptions.h"
 #include "contacts/QorContacts.h"
 #include "formats/FileTransfers.h"
 #include "online/carddav/CardDavAccounts.h"
@@ -10,15 +9,6 @@
 #include <QFileInfo>
 
 namespace cardolin::carddav {
-
-QNetworkProxy StoredSyncProxy(const TQorRegistryEnhanced &registry)
-{
-    TQorContacts options;
-    ApplyStoredOptions(registry, options);
-    if (options.ProxyAddress().isEmpty())
-        return QNetworkProxy(QNetworkProxy::NoProxy);
-    return QNetworkProxy(QNetworkProxy::HttpProxy, options.ProxyAddress(), quint16(options.ProxyPort().toUInt()));
-}
 
 TCardDavSyncOptions BookSyncOptions(TQorRegistryEnhanced &registry, const TCardDavAccount &account,
                                     const QString &bookPath, bool record)

@@ -2,8 +2,6 @@
 
 #include "online/carddav/CardDavSync.h"
 
-#include <QNetworkProxy>
-
 namespace cardolin {
 class BookClaim;
 class TQorRegistryEnhanced;
@@ -15,9 +13,6 @@ struct TCardDavAccount;
 
 // What the command line and the window share around a sync of a book file
 // with a stored account.
-
-// The proxy the options name, for the manager a run makes on its own thread.
-QNetworkProxy StoredSyncProxy(const TQorRegistryEnhanced &registry);
 
 // The options of a run of the book at bookPath with account: where its state
 // lives, noted against the account (unless record is false, for a dry run)

@@ -13,6 +13,8 @@ struct TDavOutcome
 {
     int status = 0;
     QString error;
+    // Why the server's certificate was not accepted, when that stopped the request.
+    QString certificateError;
     bool Ok() const { return error.isEmpty() && status >= 200 && status < 300; }
 };
 

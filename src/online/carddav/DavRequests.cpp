@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
 
 #include <memory>
 
@@ -133,6 +134,11 @@ DavAnswer DavTransport::SendOnce(const DavRequest &request, bool retried)
                                              ? m_network.sendCustomRequest(message, request.method)
                                              : m_network.sendCustomRequest(message, request.method, request.body));
     DavAnswer answer;
+    QStringList certificateErrors;
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(), [&certificateErrors](const auto &errors) {
+        for (const QSslError &error : errors)
+            certificateErrors.append(error.errorString());
+    });
     const qint64 cap = m_maxAnswerBytes > 0 ? qMin(m_maxAnswerBytes, request.maxBytes) : request.maxBytes;
     const ReplyBounds bounds{m_idleMs, m_deadlineMs, cap, false};
     const ReplyEnd end = AwaitReply(*reply, bounds, [&answer](const QByteArray &block) {
@@ -148,6 +154,9 @@ DavAnswer DavTransport::SendOnce(const DavRequest &request, bool retried)
     }
     answer.outcome.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (answer.outcome.status == 0) {
+        if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+            answer.outcome.certificateError =
+                certificateErrors.isEmpty() ? reply->errorString() : certificateErrors.join(QStringLiteral("; "));
         answer.outcome.error = QStringLiteral("The server %1 could not be reached: %2.")
                                    .arg(ServerName(request.url), reply->errorString());
         return answer;

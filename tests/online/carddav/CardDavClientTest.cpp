@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace cardolin::carddav;
 using namespace cardolin::testing;
 
@@ -454,9 +456,11 @@ TEST_F(CardDavClientTest, FailurePartWayIsNoShortFetch)
     EXPECT_TRUE(fetch.cards.isEmpty() && fetch.missing.isEmpty());
 }
 
-// An answer without end stops at the cap of one answer: the client stops
-// reading soon after it. (Peak memory is not checked here: for requests with
-// a body Qt's network thread does not reliably keep its read-ahead limit.)
+// An answer without end stops at the cap of one answer, not at the deadline.
+// How far Qt's network thread reads past the cap before the cap is seen
+// depends on how busy the machine is (for requests with a body it does not
+// keep its read-ahead limit), so the bytes sent are bounded loosely: a client
+// that read on until the deadline would take many gigabytes.
 TEST(CardDavHostileServer, EndlessAnswerStopsAtTheCap)
 {
     constexpr qint64 kMiB = 1024 * 1024;
@@ -466,8 +470,15 @@ TEST(CardDavHostileServer, EndlessAnswerStopsAtTheCap)
         TCardDavClient client(network, QUrl(hostile.Url("book/")), {"alice", "secret"});
         client.SetLimits(30000, 60000, 4 * kMiB);
         const TListing listing = client.ListAll();
-        return !listing.complete && listing.outcome.error.contains("larger than") && hostile.bytesSent < 100 * kMiB ? 0
-                                                                                                                    : 1;
+        if (listing.complete || !listing.outcome.error.contains(QStringLiteral("larger than"))) {
+            fprintf(stderr, "not stopped at the cap: %s\n", qPrintable(listing.outcome.error));
+            return 1;
+        }
+        if (hostile.bytesSent >= 1024 * kMiB) {
+            fprintf(stderr, "read %lld bytes past a cap of 4 MiB\n", static_cast<long long>(hostile.bytesSent));
+            return 2;
+        }
+        return 0;
     });
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);

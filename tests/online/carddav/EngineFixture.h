@@ -5,6 +5,7 @@
 #include "contacts/QorContacts.h"
 #include "formats/VCardServerCard.h"
 #include "online/carddav/CardDavSync.h"
+#include "online/carddav/SyncCountsText.h"
 #include "support/Clock.h"
 
 #include <gtest/gtest.h>
@@ -120,18 +121,6 @@ inline bool PatcherWritesVersion4(const TQorContacts &book)
     TContactData c;
     c.Uid = "probe";
     return vcard::PatchServerCard(book, {}, c, vcard::TCardVersion::V4).contains("VERSION:4.0");
-}
-
-inline std::string CountsText(const TSyncCounts &c)
-{
-    return QString("local %1/%2/%3 server %4/%5/%6")
-        .arg(c.localCreated)
-        .arg(c.localUpdated)
-        .arg(c.localDeleted)
-        .arg(c.serverCreated)
-        .arg(c.serverUpdated)
-        .arg(c.serverDeleted)
-        .toStdString();
 }
 
 } // namespace cardolin::testing

@@ -11,6 +11,7 @@
 #include "formats/VCardServerCard.h"
 #include "online/carddav/CardDavClient.h"
 #include "online/carddav/CardDavSync.h"
+#include "online/carddav/SyncCountsText.h"
 
 #include <gtest/gtest.h>
 
@@ -82,18 +83,6 @@ bool Counts(const TSyncCounts &c, std::array<int, 6> expected)
     return std::array<int, 6>{c.localCreated,  c.localUpdated,  c.localDeleted,
                               c.serverCreated, c.serverUpdated, c.serverDeleted}
            == expected;
-}
-
-std::string CountText(const TSyncCounts &c)
-{
-    return QStringLiteral("local %1/%2/%3 server %4/%5/%6")
-        .arg(c.localCreated)
-        .arg(c.localUpdated)
-        .arg(c.localDeleted)
-        .arg(c.serverCreated)
-        .arg(c.serverUpdated)
-        .arg(c.serverDeleted)
-        .toStdString();
 }
 
 // One server of each kind for the whole run; every test gets an address book of its own.
@@ -316,20 +305,20 @@ TEST_P(ServerContractTest, SyncsBothWaysAndThenRestsAsTheCaseSays)
 
     const TCardDavSyncReport first = s.Sync();
     ASSERT_FALSE(first.failed) << first.error.toStdString();
-    EXPECT_TRUE(Counts(first.counts, {1, 0, 0, 1, 0, 0})) << CountText(first.counts);
+    EXPECT_TRUE(Counts(first.counts, {1, 0, 0, 1, 0, 0})) << CountsText(first.counts);
     ASSERT_NE(s.Local("Bob"), nullptr);
 
     test.change(s);
     const TCardDavSyncReport second = s.Sync();
     ASSERT_FALSE(second.failed) << second.error.toStdString();
     EXPECT_TRUE(second.refused.isEmpty()) << second.refused.join('\n').toStdString();
-    EXPECT_TRUE(Counts(second.counts, test.counts)) << CountText(second.counts);
+    EXPECT_TRUE(Counts(second.counts, test.counts)) << CountsText(second.counts);
     test.check(s, second);
 
     // Whatever happened, the next sync has nothing left to do and duplicates nothing.
     const TCardDavSyncReport rest = s.Sync();
     ASSERT_FALSE(rest.failed) << rest.error.toStdString();
-    EXPECT_TRUE(Counts(rest.counts, {0, 0, 0, 0, 0, 0})) << CountText(rest.counts);
+    EXPECT_TRUE(Counts(rest.counts, {0, 0, 0, 0, 0, 0})) << CountsText(rest.counts);
     EXPECT_EQ(s.ServerCards().size(), s.book.ContactDataList().size());
 }
 
