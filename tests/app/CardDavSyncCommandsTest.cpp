@@ -144,6 +144,21 @@ TEST_F(CardDavSyncCommandsTest, TheFirstRunMakesTheBookOfANewUser)
     EXPECT_FALSE(window->Modified());
 }
 
+// Cards the server will not take are warnings in the Error Report, before the results.
+TEST_F(CardDavSyncCommandsTest, RefusedCardsGoToTheErrorReport)
+{
+    AddFakeAccount();
+    WriteBook("ann", {"Anna", "Bert"});
+    StartOnAccount();
+    fake.failFromRequest = 3; // the properties and the listing pass, every upload is refused
+    fake.failStatus = 403;
+    Sync();
+    EXPECT_EQ(shownDialogs, QStringList({window->Form6()->windowTitle(), "Sync Results"}));
+    EXPECT_EQ(window->Form6()->CountText(), "2 warning(s)");
+    EXPECT_EQ(Results().CloudTexts(), QStringList({"0", "0", "0"}));
+    EXPECT_TRUE(fake.cards.isEmpty());
+}
+
 // While the run goes on the book is only read; afterwards every command is back.
 TEST_F(CardDavSyncCommandsTest, ChangingCommandsWaitWhileARunGoesOn)
 {
