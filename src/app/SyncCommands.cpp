@@ -325,10 +325,11 @@ void SyncCommands::TakeOverBook(CardDavSyncJob &job)
     book.AppendContactDataList(std::move(records));
     book.SetCategories(synced.Categories());
     book.SetKeywords(synced.Keywords());
+    // The rows first: until rebuilt they point at the records just replaced.
+    m_window.Rows().RebuildFromBook(m_window.Options().SortAlphabetically);
     m_window.BookSavedBySync();
     // Undo steps recorded before the run refer to records that are gone.
     m_window.Commands().BookChanged();
-    m_window.Rows().RebuildFromBook(m_window.Options().SortAlphabetically);
     // A filter the user set stays, over the new rows.
     if (m_window.Options().DisplayFindResultsFiltered)
         m_window.FindButtonedEditRightButtonClick();
