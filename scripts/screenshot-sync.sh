@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
-# Takes pictures of the Manage Google Accounts and Sync Results dialogs, under a virtual X display:
+# Takes pictures of the Manage Google Accounts and Sync Results dialogs, and of a
+# CardDAV run's progress in the status bar, under a virtual X display:
 #   bash scripts/screenshot-sync.sh [FOLDER]   (default docs/)
-exec bash "$(dirname "$0")/screenshot.sh" --sync-dialogs "$@"
+bash "$(dirname "$0")/screenshot.sh" --sync-dialogs "$@"
+exec bash "$(dirname "$0")/screenshot.sh" --carddav-sync "$@"

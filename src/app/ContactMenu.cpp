@@ -265,6 +265,7 @@ void ContactMenu::UpdateActions(int selected, int rows)
     m_emailAs->menuAction()->setEnabled(one && m_env.Commands.EmailTypeOption() == emDefaultMail);
     m_clear->setEnabled(rows > 0);
     m_add->setText(one ? tr("Modify") : tr("Add"));
+    m_add->setEnabled(true); // off only while a sync runs
     m_delete->setEnabled(some);
     m_derive->setEnabled(one);
 
@@ -273,6 +274,16 @@ void ContactMenu::UpdateActions(int selected, int rows)
     m_undo->setText(history.CanUndo() ? tr("Undo %1").arg(history.UndoName()) : tr("Undo"));
     m_redo->setEnabled(history.CanRedo());
     m_redo->setText(history.CanRedo() ? tr("Redo %1").arg(history.RedoName()) : tr("Redo"));
+}
+
+void ContactMenu::DisableChanges()
+{
+    for (QMenu *menu : {m_assignCategory, m_clearCategory, m_assignKeyword, m_clearKeyword})
+        menu->menuAction()->setEnabled(false);
+    for (QMenu *menu : m_attributeMenus)
+        menu->menuAction()->setEnabled(false);
+    for (QAction *action : {m_clearSynced, m_updateModified, m_clear, m_add, m_delete, m_derive, m_undo, m_redo})
+        action->setEnabled(false);
 }
 
 void ContactMenu::EnableLinkItems(const TContactData *contact)

@@ -41,6 +41,8 @@ public:
     ContactMenu(Environment environment, QWidget *parent);
 
     QMenu *PopupMenu1() const { return m_menu; }
+    // Leaves only what reads the book: while a sync runs.
+    void DisableChanges();
     QAction *Undo1() const { return m_undo; }
     QAction *Redo1() const { return m_redo; }
     QAction *Add1() const { return m_add; }

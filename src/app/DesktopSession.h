@@ -17,6 +17,7 @@ public:
     DesktopSession();
 
     MainWindow &Window() { return m_window; }
+    TQorRegistryEnhanced &Registry() { return m_registry; }
     // Start-up, then the window is shown and the first book loaded.
     void Start(const QStringList &arguments);
 

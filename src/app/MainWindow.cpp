@@ -95,6 +95,7 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     m_book = new BookCommands(m_session, *m_commands, m_env.Prompts, *m_accountBox, this);
     m_book->Loaded = [this](bool switched) { ShowLoadedBook(switched); };
     m_book->Applied = [this] { UpdateActions(); };
+    m_sync->SetDesktop(*m_systemDesktop);
     m_errorReport = new ErrorReportDialog(this);
     WireActions();
     BindButtons();
@@ -103,7 +104,11 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     UpdateActions();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the book and its session go: the run reads the session's claim.
+    m_sync->StopAndWait();
+}
 
 void MainWindow::BuildCommands()
 {
@@ -159,7 +164,9 @@ void MainWindow::dropEvent(QDropEvent *event)
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
     event->acceptProposedAction();
-    m_importExport->QorFileDrag1Drop(paths);
+    // Imports change the book, which waits for a sync to end.
+    if (!m_sync->Running())
+        m_importExport->QorFileDrag1Drop(paths);
 }
 
 CardDavHomeLookup MainWindow::CardDavHomes()
@@ -174,6 +181,7 @@ void MainWindow::SetDesktop(platform::DesktopServices &desktop)
     InstallContactDialogs(m_contacts1, desktop, this, CardDavHomes());
     m_commands->SetDesktop(desktop);
     m_updates->SetDesktop(desktop);
+    m_sync->SetDesktop(desktop);
     for (TQorContacts *contacts : {&m_contacts1, &m_contacts2})
         contacts->SetDesktop(desktop);
 }
@@ -193,6 +201,7 @@ void MainWindow::WireActions()
     on(a.Apply, [this] { m_book->Apply(); });
     on(a.Exit, [this] { ExitButtonClick(); });
     on(a.Sync, [this] { m_sync->SyncButtonClick(); });
+    on(a.CancelSync, [this] { m_sync->CancelSyncClick(); });
     on(a.Clean, [this] { m_commands->CleanButtonClick(); });
     on(a.NewContact, [this] { m_commands->AddContactSpeedButtonClick(); });
     on(a.OpenRow, [this] { OpenRow(); });
@@ -269,7 +278,18 @@ void MainWindow::UpdateActions()
     a.OpenRow->setEnabled(rows > 0);
     a.SelectAll->setEnabled(rows > 0);
     a.FindDuplicates->setEnabled(m_contacts1.ContactDataList().size() > 1);
-    a.CancelSync->setEnabled(false);
+    // While a sync runs in the background the book is only read: every
+    // command that would change it, or load another, waits for the end.
+    const bool syncing = m_sync && m_sync->Running();
+    a.CancelSync->setEnabled(syncing && !m_sync->Cancelling());
+    for (QAction *action : {a.Refresh, a.Import, a.Sync, a.Clean, a.NewContact, a.ManageGoogleAccounts, a.Options})
+        action->setEnabled(!syncing);
+    if (syncing) {
+        a.Apply->setEnabled(false);
+        a.FindDuplicates->setEnabled(false);
+        m_menu->DisableChanges();
+    }
+    m_accountBox->setEnabled(!syncing);
     a.FindNext->setEnabled(rows > 0 && !m_options.DisplayFindResultsFiltered);
     a.ClearFilter->setEnabled(m_options.DisplayFindResultsFiltered);
     a.SortAlphabetically->setChecked(m_options.SortAlphabetically);
@@ -348,10 +368,17 @@ void MainWindow::ActivateOptions()
     ApplyStoredOptions(registry, m_contacts1);
     ApplyStoredOptions(registry, m_contacts2);
     ApplyStoredVocabularies(registry, m_defFilesPath, m_contacts1);
+    m_sync->ApplyAutoSyncOptions();
     UpdateActions();
 }
 
 void MainWindow::FirstLoad(const QStringList &arguments)
+{
+    LoadFirst(arguments);
+    m_sync->StartedUp();
+}
+
+void MainWindow::LoadFirst(const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
         m_book->Refresh();
@@ -373,6 +400,13 @@ void MainWindow::FirstLoad(const QStringList &arguments)
 }
 
 // ---- shared state ----------------------------------------------------------
+
+void MainWindow::BookSavedBySync()
+{
+    m_session.NoteSaved();
+    m_rows->BookChanged();
+    UpdateActions();
+}
 
 void MainWindow::SetModified(bool value)
 {
@@ -489,8 +523,9 @@ void MainWindow::ClearFilterSpeedButtonClick()
 
 void MainWindow::OpenRow()
 {
-    // What a double-click does, chosen in the options.
-    if (m_options.HandleDoubleClicksAsPropertiesDisplay)
+    // What a double-click does, chosen in the options; only a look while a
+    // sync runs.
+    if (m_options.HandleDoubleClicksAsPropertiesDisplay || m_sync->Running())
         m_commands->Properties1Click();
     else
         m_commands->Add1Click();
@@ -550,6 +585,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         m_tray->HideToTray();
         return;
+    }
+    // A run stops at its next safe point; what it saved by then is kept.
+    if (m_sync->Running()) {
+        if (!m_env.Prompts.AskYesNo(tr("A synchronisation is running. Do you want to stop it and close Cardolin?"))) {
+            event->ignore();
+            return;
+        }
+        BusyCursor busy(m_env.Prompts);
+        m_sync->StopAndWait();
     }
     // A Yes whose save failed keeps the window open, so the changes are not
     // lost with it.

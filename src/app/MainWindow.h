@@ -106,6 +106,10 @@ public:
     UpdateCommands &Updates() { return *m_updates; }
     SyncCommands &Sync() { return *m_sync; }
     const TContactsBookSession &Session() const { return m_session; }
+    // The file of the loaded book under the options as they are now.
+    QString LoadedBookPath() const { return BookPath(m_session.LoadedWindowsUserAccount()); }
+    // A sync saved the book from its own copy, which the window now shows.
+    void BookSavedBySync();
     SaveAsCommand &SaveAs() const { return *m_saveAs; }
     TDialogMemory &DialogMemory() { return m_dialogMemory; }
     // Sets what every action allows from the selection, the book, the undo
@@ -163,6 +167,7 @@ private:
     QString SelectedAccount() const;
     void SelectAccount(const QString &account);
     void BuildRows();
+    void LoadFirst(const QStringList &arguments);
     void UpdateStatus();
     void ShowLoadedBook(bool switched);
     void OfferBackup();

@@ -177,7 +177,8 @@ QWidget *MainWindow::BuildTopBand()
 
     auto *google = new QVBoxLayout;
     auto *googleCaption = new QHBoxLayout;
-    googleCaption->addWidget(Caption(band, u"Google Account :"_s));
+    // Google and CardDAV accounts share the box; Sync runs the chosen one's engine.
+    googleCaption->addWidget(Caption(band, tr("Sync Account :")));
     googleCaption->addStretch();
     googleCaption->addWidget(SpeedButton(band, u"ManageGoogleAccountsSpeedButton"_s, u"Manage Google Accounts"_s,
                                          QStyle::SP_FileDialogDetailedView));

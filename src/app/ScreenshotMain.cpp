@@ -1,5 +1,7 @@
+#include "app/CardDavSyncPictures.h"
 #include "app/CardolinApplication.h"
 #include "app/DesktopSession.h"
+#include "app/SyncCommands.h"
 #include "app/UpdatePictures.h"
 #include "app/dialogs/AccountsDialogPictures.h"
 #include "app/dialogs/DialogPictures.h"
@@ -7,8 +9,10 @@
 #include "app/dialogs/SyncDialogPictures.h"
 #include "app/options/OptionsPictures.h"
 
+#include <QDir>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <cstdio>
@@ -71,6 +75,9 @@ const FolderMode kFolderModes[] = {
 //   quillet-screenshot OUT.png [ARGUMENTS...]
 // The caller chooses whose book shows through HOME and XDG_CONFIG_HOME.
 // With one of the flags of kFolderModes and a FOLDER it saves those pictures instead.
+// With --carddav-sync FOLDER it saves the window with a CardDAV run's progress
+// in its status bar (sample figures over the user's book), and Sync Results
+// after a run with conflicts.
 int main(int argc, char *argv[])
 {
     app::CardolinApplication application(argc, argv);
@@ -78,14 +85,23 @@ int main(int argc, char *argv[])
     for (const FolderMode &mode : kFolderModes)
         if (arguments.size() >= 2 && arguments.at(1) == QLatin1StringView(mode.flag))
             return arguments.size() == 3 && mode.save(arguments.at(2)) == 0 ? 0 : 1;
-    if (arguments.size() < 2 || arguments.at(1).startsWith(QStringLiteral("--"))) {
-        std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n", stderr);
+    const bool carddavSync = arguments.size() >= 2 && arguments.at(1) == QStringLiteral("--carddav-sync");
+    if (arguments.size() < 2 || (carddavSync && arguments.size() != 3)
+        || (!carddavSync && arguments.at(1).startsWith(QStringLiteral("--")))) {
+        std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n"
+                   "       quillet-screenshot --carddav-sync FOLDER\n",
+                   stderr);
         for (const FolderMode &mode : kFolderModes)
             std::fprintf(stderr, "       quillet-screenshot %s FOLDER\n", mode.flag);
         return 2;
     }
-    const QString output = arguments.at(1);
-    arguments = arguments.mid(2);
+    const QString folder = carddavSync ? arguments.at(2) : QString();
+    if (carddavSync
+        && !app::SaveCardDavResultsPicture(QDir(folder).filePath(QStringLiteral("carddav-sync-results.png"))))
+        return 1;
+    const QString output =
+        carddavSync ? QDir(folder).filePath(QStringLiteral("carddav-sync-progress.png")) : arguments.at(1);
+    arguments = arguments.mid(carddavSync ? 3 : 2);
 
     UseDarkPaletteIfAsked();
     app::DesktopSession session;
@@ -100,6 +116,7 @@ int main(int argc, char *argv[])
     // Give the window system time to map and paint the window first. Set
     // before the start, so that a message the start shows (a damaged book)
     // is pictured beside the window, then answered, and the window after it.
+    std::unique_ptr<QTcpServer> silentServer; // ends before the session, see StartSampleSync
     std::function<void()> shoot = [&] {
         if (QWidget *message = QApplication::activeModalWidget()) {
             save(*message, QString(output).replace(QStringLiteral(".png"), QStringLiteral("-message.png")));
@@ -107,7 +124,16 @@ int main(int argc, char *argv[])
             QTimer::singleShot(500, &application, shoot);
             return;
         }
+        if (carddavSync && !silentServer) {
+            silentServer = app::StartSampleSync(session.Window(), session.Registry());
+            QTimer::singleShot(500, &application, shoot);
+            return;
+        }
+        if (carddavSync)
+            app::ShowSampleSyncFigures(session.Window());
         save(session.Window(), output);
+        if (carddavSync)
+            session.Window().Sync().StopAndWait(); // else closing would ask about it
         taken = true;
         application.quit();
     };

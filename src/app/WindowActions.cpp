@@ -60,7 +60,8 @@ WindowActions::WindowActions(QObject *owner)
                   {ctrl(Qt::Key_I)});
     Export = make("ExportAction", QObject::tr("&Export"),
                   QObject::tr("Write the listed contacts to a file or a folder"), {ctrl(Qt::Key_E)});
-    Sync = make("SyncAction", QObject::tr("S&ync"), QObject::tr("Synchronise the book with the Google account"));
+    Sync =
+        make("SyncAction", QObject::tr("S&ync"), QObject::tr("Synchronise the book with the account chosen beside it"));
     CancelSync =
         make("CancelSyncAction", QObject::tr("Ca&ncel Sync"), QObject::tr("Stop the synchronisation that is running"));
     Clean = make("CleanAction", QObject::tr("C&lean"), QObject::tr("Tidy the fields of every contact"));

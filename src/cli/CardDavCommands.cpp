@@ -12,6 +12,7 @@
 #include "formats/FileTransfers.h"
 #include "online/carddav/CardDavAccountSetup.h"
 #include "online/carddav/CardDavAccounts.h"
+#include "online/carddav/CardDavBookSync.h"
 #include "online/carddav/CardDavClient.h"
 #include "online/carddav/CardDavSync.h"
 #include "platform/TerminalInput.h"
@@ -223,17 +224,11 @@ struct BookSession
     // backup; the later ones of the same run do not replace that backup.
     bool Save(QString &error)
     {
-        if (claim.ChangedOnDisk(path)) {
-            error = QStringLiteral("Another program changed \"%1\" during the sync.").arg(path);
+        const SyncedSave how = savedOnce                    ? SyncedSave::Plain
+                               : NamesAccountBook(argument) ? SyncedSave::AccountBook
+                                                            : SyncedSave::WithBackup;
+        if (!SaveSyncedBook(contacts, path, claim, how, error))
             return false;
-        }
-        const TransferResult saved = savedOnce                    ? formats::SaveBookFile(contacts, path)
-                                     : NamesAccountBook(argument) ? SaveAccountBookFile(contacts, path)
-                                                                  : SaveBookFileWithBackup(contacts, path);
-        if (saved.Failed()) {
-            error = saved.Error;
-            return false;
-        }
         savedOnce = true;
         claim.Remember(path);
         return true;
@@ -273,14 +268,10 @@ int RunSync(const QString &book, const CardDavOptions &options)
     Network network(user.Registry());
     TCardDavClient remote(network.manager, signedIn->account.BookUrl(), signedIn->credentials);
 
-    TCardDavSyncOptions sync;
-    sync.stateFolder =
-        SyncStateFolder(QFileInfo(session.path).absoluteFilePath(), signedIn->account.name, signedIn->account.bookHref);
+    TCardDavSyncOptions sync = BookSyncOptions(user.Registry(), signedIn->account, session.path, !options.dryRun);
     sync.dryRun = options.dryRun;
     sync.confirmDeletions = [yes = options.answerYes](int, int) { return yes; };
     sync.saveBook = [&session](QString &error) { return session.Save(error); };
-    if (!options.dryRun)
-        RecordSyncStateFolder(user.Registry(), signedIn->account.name, sync.stateFolder);
 
     const TCardDavSyncReport report = SyncAddressBook(session.contacts, remote, sync);
     if (report.stoppedForDeletions)

@@ -125,6 +125,14 @@ void TContactsBookSession::PointOutBookElsewhere(const QString &account, const Q
                               .arg(account, QDir::toNativeSeparators(path), QDir::toNativeSeparators(elsewhere)));
 }
 
+void TContactsBookSession::NoteSaved()
+{
+    if (m_loaded.isEmpty())
+        return;
+    m_claim.Remember(m_bookPath(m_loaded));
+    m_modified = false;
+}
+
 bool TContactsBookSession::SaveAs(const QString &path)
 {
     BookClaim claim;

@@ -76,6 +76,10 @@ public:
     // save, leaving the loaded book alone; the changes then count as kept.
     // False after telling the user why.
     bool SaveAs(const QString &path);
+    // The loaded book was saved from a copy of the collection that the
+    // collection then took over (a sync): remembered as written, the changes
+    // kept.
+    void NoteSaved();
 
 private:
     bool KeepUnreadableAside();

@@ -66,6 +66,8 @@ const SettingDefinition kSettings[] = {
     {I::DisplayType, "Options\\DisplayType"_L1, T::Integer, "1", nullptr},
     {I::DisplayReplaceAccentedChars, "Options\\DisplayReplaceAccentedChars"_L1, T::Boolean, "0", nullptr},
     {I::SyncAction, "Options\\SyncAction"_L1, T::Integer, "0", nullptr},
+    {I::CardDavSyncMinutes, "Options\\CardDavSyncMinutes"_L1, T::Integer, "0", nullptr},
+    {I::CardDavSyncAtStart, "Options\\CardDavSyncAtStart"_L1, T::Boolean, "0", nullptr},
     {I::FindCaseSensitive, "Options\\FindCaseSensitive"_L1, T::Boolean, "0", nullptr},
     {I::FindIgnoreAccentedChars, "Options\\FindIgnoreAccentedChars"_L1, T::Boolean, "1", nullptr},
     {I::FormatContacts, "Options\\FormatContacts"_L1, T::Boolean, "0", nullptr},

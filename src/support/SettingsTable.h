@@ -43,6 +43,8 @@ enum class SettingId {
     DisplayType,
     DisplayReplaceAccentedChars,
     SyncAction,
+    CardDavSyncMinutes, // 0: only when asked
+    CardDavSyncAtStart,
     FindCaseSensitive,
     FindIgnoreAccentedChars,
     FormatContacts,

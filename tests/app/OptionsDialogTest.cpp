@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -271,10 +272,15 @@ TEST_F(OptionsDialogTest, LabelsReadPlainlyAndTheSecretStaysHidden)
 TEST_F(OptionsDialogTest, OkStoresTheOptionsAndAppliesThem)
 {
     WriteBook("ann", {"Cy", "Ann", "Bob"}, [](TContactData &contact) { contact.LastName = "Zed"; });
+    SetOption(SettingId::CardDavSyncMinutes, 5);
     Start();
     ASSERT_EQ(Column(0), (QStringList{"Ann Zed", "Bob Zed", "Cy Zed"}));
     RunOptions([](TForm2 &form) {
         form.findChild<QGroupBox *>("DisplayTypeRadioGroup")->findChildren<QRadioButton *>().at(3)->click();
+        auto *minutes = form.findChild<QSpinBox *>("CardDavSyncMinutesSpinBox");
+        EXPECT_EQ(minutes->value(), 5);
+        minutes->setValue(30);
+        form.findChild<QCheckBox *>("CardDavSyncAtStartCheckBox")->click();
         form.ShowEditor = [](TForm3 &editor) {
             editor.Memo1()->setPlainText("√Band\nFamily\n");
             return true;
@@ -284,6 +290,8 @@ TEST_F(OptionsDialogTest, OkStoresTheOptionsAndAppliesThem)
     });
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(ReadIntegerSetting(registry, SettingId::DisplayType), 3);
+    EXPECT_EQ(ReadIntegerSetting(registry, SettingId::CardDavSyncMinutes), 30);
+    EXPECT_TRUE(ReadBoolSetting(registry, SettingId::CardDavSyncAtStart));
     EXPECT_EQ(Column(0), (QStringList{"Zed Ann", "Zed Bob", "Zed Cy"}));
     EXPECT_FALSE(ApplyEnabled()); // new captions, no changed contact
     // Band arrives in the assign menus; unticked Family stays there for the run.

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -93,6 +94,7 @@ TOptionsValues TForm2::Values() const
                 [](QButtonGroup *group) { return QVariant(group->checkedId()); },
                 [](QLineEdit *edit) { return QVariant(edit->text()); },
                 [](QComboBox *list) { return QVariant(list->currentIndex() < 0 ? QString() : list->currentText()); },
+                [](QSpinBox *spin) { return QVariant(spin->value()); },
             },
             binding.Widget);
     }
@@ -131,6 +133,7 @@ void TForm2::ShowSettings(const TSettingValues &settings)
                        },
                        [&](QLineEdit *edit) { edit->setText(value.toString()); },
                        [&](QComboBox *list) { list->setCurrentIndex(list->findText(value.toString())); },
+                       [&](QSpinBox *spin) { spin->setValue(value.toInt()); },
                    },
                    binding.Widget);
     }

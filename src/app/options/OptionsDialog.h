@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSpinBox;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
@@ -79,7 +80,7 @@ public:
     void CheckAllClick(TVocabulary vocabulary, bool checked);
 
 private:
-    using Control = std::variant<QCheckBox *, QButtonGroup *, QLineEdit *, QComboBox *>;
+    using Control = std::variant<QCheckBox *, QButtonGroup *, QLineEdit *, QComboBox *, QSpinBox *>;
     struct Binding
     {
         SettingId Id;
@@ -102,6 +103,7 @@ private:
     QWidget *BuildAdvancedPage();
     QWidget *BuildDisplayPage();
     QWidget *BuildSyncPage();
+    QWidget *BuildAutomaticSyncGroup(QWidget *page);
     QWidget *BuildFindPage();
     QWidget *BuildFormatPage();
     QWidget *BuildVocabularyPage(TVocabulary vocabulary);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -225,8 +226,32 @@ QWidget *TForm2::BuildSyncPage()
     secretLayout->addWidget(show);
     AddLabel(clientLayout, client, tr("Client secret :"), secretRow);
     layout->addWidget(client);
+    layout->addWidget(BuildAutomaticSyncGroup(page));
     layout->addStretch(1);
     return page;
+}
+
+// CardDAV accounts sync in the background; these say when without asking.
+QWidget *TForm2::BuildAutomaticSyncGroup(QWidget *page)
+{
+    auto *group = new QGroupBox(tr("CardDAV accounts"), page);
+    auto *groupLayout = new QVBoxLayout(group);
+    auto *row = new QWidget(group);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto *minutes = new QSpinBox(row);
+    minutes->setObjectName(QStringLiteral("CardDavSyncMinutesSpinBox"));
+    minutes->setRange(0, 24 * 60);
+    minutes->setSpecialValueText(tr("0 (only when asked)"));
+    m_bindings.push_back({I::CardDavSyncMinutes, minutes});
+    rowLayout->addWidget(new QLabel(tr("Synchronise CardDAV accounts every"), row));
+    rowLayout->addWidget(minutes);
+    rowLayout->addWidget(new QLabel(tr("minutes while Cardolin is open"), row));
+    rowLayout->addStretch(1);
+    groupLayout->addWidget(row);
+    groupLayout->addWidget(AddCheckBox(group, I::CardDavSyncAtStart, "CardDavSyncAtStartCheckBox",
+                                       tr("Synchronise when Cardolin starts")));
+    return group;
 }
 
 QWidget *TForm2::BuildFindPage()

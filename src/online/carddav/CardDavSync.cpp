@@ -38,7 +38,26 @@ bool TSyncRun::Fail(const QString &error)
 {
     m_report.failed = true;
     m_report.error = error;
+    // A request cut because of a cancel fails like any cut one; it is still a cancel.
+    if (m_options.cancel && m_options.cancel->load()) {
+        m_report.cancelled = true;
+        m_report.error = QStringLiteral("The sync was cancelled.");
+    }
     return false;
+}
+
+bool TSyncRun::Cancelled()
+{
+    if (!m_options.cancel || !m_options.cancel->load())
+        return false;
+    Fail(QString());
+    return true;
+}
+
+void TSyncRun::Progress(SyncPhase phase, int done, int total) const
+{
+    if (m_options.progress)
+        m_options.progress(phase, done, total);
 }
 
 TCardDavSyncReport TSyncRun::Run()
@@ -55,7 +74,8 @@ TCardDavSyncReport TSyncRun::Run()
     m_blank.Categories.Clear();
     m_blank.Keywords.Clear();
     IndexBook();
-    if (!List() || m_nothingToDo || !FetchChanged())
+    Progress(SyncPhase::Listing, 0, 0);
+    if (Cancelled() || !List() || m_nothingToDo || Cancelled() || !FetchChanged())
         return m_report;
     PairEntries();
     PairNewServerCards();
@@ -73,6 +93,8 @@ TCardDavSyncReport TSyncRun::Run()
         return m_report;
     ApplyToBook();
     Count();
+    if (m_bookChanged)
+        Progress(SyncPhase::Saving, 0, 0);
     if (m_bookChanged && m_options.saveBook && !m_options.saveBook(error)) {
         // The server's side is noted in the state; the book will take it next time.
         Fail(error);

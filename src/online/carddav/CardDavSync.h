@@ -2,6 +2,7 @@
 
 #include "online/carddav/DavRemote.h"
 
+#include <atomic>
 #include <functional>
 
 namespace cardolin {
@@ -31,6 +32,9 @@ struct TSyncConflict
     QString Line() const;
 };
 
+// What a run is doing, for a progress display.
+enum class SyncPhase { Listing, Reading, Writing, Saving };
+
 struct TCardDavSyncOptions
 {
     QString stateFolder; // private folder of this book, account and address book
@@ -42,6 +46,12 @@ struct TCardDavSyncOptions
     // final state is written (a cut run leaves the book as it was, and the
     // state notes only what reached the server). Returns false with error set.
     std::function<bool(QString &error)> saveBook;
+    // Called on the run's thread; total is 0 while it is not known.
+    std::function<void(SyncPhase phase, int done, int total)> progress;
+    // Set from any thread: the run stops at its next safe point, as a cut
+    // connection stops it (what reached the server is noted, the book is
+    // left as it was).
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 struct TCardDavSyncReport
@@ -51,6 +61,7 @@ struct TCardDavSyncReport
     QStringList refused; // cards the server would not take, or could not be read, one line each
     bool failed = false;
     QString error;
+    bool cancelled = false;
     bool stoppedForDeletions = false;
     int pendingLocalDeletions = 0;
     int pendingServerDeletions = 0;

@@ -133,10 +133,17 @@ void TSyncRun::TakeListing()
             m_deletedOnServer.insert(card.href);
 }
 
-TFetch TSyncRun::FetchInBatches(const QStringList &hrefs)
+TFetch TSyncRun::FetchInBatches(const QStringList &hrefs, bool reportProgress)
 {
     TFetch all;
     for (qsizetype start = 0; start < hrefs.size(); start += kMultigetBatch) {
+        if (reportProgress) {
+            Progress(SyncPhase::Reading, int(start), int(hrefs.size()));
+            if (Cancelled()) {
+                all.outcome = {};
+                return all;
+            }
+        }
         TFetch batch = m_remote.Multiget(hrefs.mid(start, kMultigetBatch));
         all.outcome = batch.outcome;
         if (!batch.outcome.Ok())
@@ -152,7 +159,9 @@ TFetch TSyncRun::FetchInBatches(const QStringList &hrefs)
 bool TSyncRun::FetchChanged()
 {
     const QStringList hrefs = m_changedEtags.keys();
-    TFetch fetch = FetchInBatches(hrefs);
+    TFetch fetch = FetchInBatches(hrefs, true);
+    if (m_report.cancelled)
+        return false;
     if (!fetch.outcome.Ok())
         return Fail(StatusText(fetch.outcome, QStringLiteral("Reading the changed cards")));
     for (TFetchedCard &card : fetch.cards) {

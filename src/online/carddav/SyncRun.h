@@ -60,7 +60,7 @@ private:
     bool LocalChangesSinceState() const;
     void TakeListing();
     bool FetchChanged();
-    TFetch FetchInBatches(const QStringList &hrefs);
+    TFetch FetchInBatches(const QStringList &hrefs, bool reportProgress = false);
     QString AbsoluteHref(const QString &href) const;
     std::optional<TContactData> ReadCard(const QByteArray &text) const;
 
@@ -92,6 +92,8 @@ private:
     void Count();
     bool SaveFinalState();
     bool Fail(const QString &error);
+    bool Cancelled();
+    void Progress(SyncPhase phase, int done, int total) const;
 
     TQorContacts &m_book;
     TAddressBookRemote &m_remote;

@@ -4,6 +4,8 @@
 #include "contacts/QorContacts.h"
 #include "formats/VCardServerCard.h"
 
+#include <algorithm>
+
 namespace cardolin::carddav {
 
 namespace {
@@ -44,10 +46,14 @@ bool TSyncRun::WriteServer()
     m_checkpoint = m_state;
     std::vector<TSyncStep *> uploads;
     int writes = 0;
+    const auto total = int(std::count_if(m_steps.begin(), m_steps.end(), [](const TSyncStep &step) {
+        return step.serverWrite != ServerWrite::None && !step.refused;
+    }));
     for (TSyncStep &step : m_steps) {
         if (step.serverWrite == ServerWrite::None || step.refused)
             continue;
-        if (!WriteStep(step)) {
+        Progress(SyncPhase::Writing, writes, total);
+        if (Cancelled() || !WriteStep(step)) {
             // What reached the server is noted; the book stays as it was.
             const QString error = m_report.error;
             SaveCheckpoint();
