@@ -6,7 +6,6 @@
 #include "app/SyncStatus.h"
 #include "app/WindowActions.h"
 #include "app/dialogs/AccountsDialog.h"
-#include "app/dialogs/GoogleAccountsDialog.h"
 #include "app/dialogs/GoogleAccountsPage.h"
 #include "app/dialogs/SyncResultsDialog.h"
 #include "contacts/CollectionOptions.h"
@@ -39,7 +38,7 @@ const QString kCardDavKind = QStringLiteral("carddav");
 SyncCommands::SyncCommands(MainWindow &window, QComboBox &accountBox, TQorRegistryEnhanced &registry,
                            UserPrompts &prompts)
     : QObject(&window), m_window(window), m_box(accountBox), m_registry(registry), m_prompts(prompts),
-      m_accounts(new GoogleAccountsDialog(prompts, &window)), m_results(new SyncResultsDialog(&window)),
+      m_results(new SyncResultsDialog(&window)),
       m_status(new SyncStatus(*window.statusBar(), *window.Actions().CancelSync))
 {
     connect(&m_interval, &QTimer::timeout, this, &SyncCommands::RunAutomatically);

@@ -19,7 +19,6 @@ class DesktopServices;
 namespace cardolin::app {
 
 class CardDavSyncJob;
-class GoogleAccountsDialog;
 class MainWindow;
 class SyncResultsDialog;
 class SyncStatus;
@@ -59,7 +58,6 @@ public:
     // Syncs every stored CardDAV account one after another, asking nothing.
     void RunAutomatically();
 
-    GoogleAccountsDialog *Form7() const { return m_accounts; }
     SyncResultsDialog *Form5() const { return m_results; }
     SyncStatus &Status() const { return *m_status; }
 
@@ -86,7 +84,6 @@ private:
     QComboBox &m_box;
     TQorRegistryEnhanced &m_registry;
     UserPrompts &m_prompts;
-    GoogleAccountsDialog *m_accounts;
     SyncResultsDialog *m_results;
     SyncStatus *m_status;
     CardDavSyncJob *m_job = nullptr;
