@@ -114,7 +114,8 @@ TPhotoCheck CheckPhoto(const QByteArray &bytes)
     return {true, QString(kept->extension), {}};
 }
 
-TPhotoStore::TPhotoStore(const QString &bookFile) : m_folder(FolderFor(bookFile)) {}
+TPhotoStore::TPhotoStore(const QString &bookFile) : m_folder(FolderFor(bookFile))
+{}
 
 QString TPhotoStore::FolderFor(const QString &bookFile)
 {
@@ -184,7 +185,7 @@ void TPhotoStore::Forget(const QString &uid)
     m_files.remove(uid);
 }
 
-bool TPhotoStore::Write(const QString &uid, const QByteArray &image, QString &error)
+bool TPhotoStore::Write(const QString &uid, const QByteArray &image, QString &error, const TPhotoCheck *checked)
 {
     if (!IsOpen() || uid.isEmpty()) {
         error = u"The contact has no place for a photo."_s;
@@ -195,7 +196,7 @@ bool TPhotoStore::Write(const QString &uid, const QByteArray &image, QString &er
         error = u"The contact's Uid is too long to name its photo file."_s;
         return false;
     }
-    const TPhotoCheck check = CheckPhoto(image);
+    const TPhotoCheck check = checked ? *checked : CheckPhoto(image);
     if (!check.ok) {
         error = check.error;
         return false;

@@ -50,9 +50,10 @@ public:
 
     // The photo's bytes, empty when none or unreadable (error says why).
     QByteArray Read(const QString &uid, QString *error = nullptr) const;
-    // Checks the image (CheckPhoto) and keeps it, replacing one of another
-    // format. False with error when refused or not written.
-    bool Write(const QString &uid, const QByteArray &image, QString &error);
+    // Checks the image (CheckPhoto, unless checked says how it went) and keeps
+    // it, replacing one of another format. False with error when refused or
+    // not written.
+    bool Write(const QString &uid, const QByteArray &image, QString &error, const TPhotoCheck *checked = nullptr);
     // True when no photo is left for uid.
     bool Remove(const QString &uid, QString &error);
     // Removes the photos of every Uid not in keep (contacts deleted and

@@ -29,10 +29,10 @@ inline QByteArray MadeImage(const char *format, int width = 48, int height = 32)
 inline QByteArray MadeGif()
 {
     QByteArray gif("GIF89a");
-    gif.append(QByteArray("\x01\0\x01\0\x80\0\0", 7));          // 1 x 1, a table of two colours
-    gif.append(QByteArray("\xff\x00\x00\x00\x00\xff", 6));       // red, blue
+    gif.append(QByteArray("\x01\0\x01\0\x80\0\0", 7));        // 1 x 1, a table of two colours
+    gif.append(QByteArray("\xff\x00\x00\x00\x00\xff", 6));    // red, blue
     gif.append(QByteArray("\x2c\0\0\0\0\x01\0\x01\0\0", 10)); // the image at 0,0, 1 x 1
-    gif.append(QByteArray("\x02\x02\x44\x01\x00", 5));            // code size 2, one block, end
+    gif.append(QByteArray("\x02\x02\x44\x01\x00", 5));        // code size 2, one block, end
     gif.append(';');
     return gif;
 }
