@@ -16,6 +16,16 @@ QString Who(const TQorContacts &contacts, const TContactData &contact)
 
 } // namespace
 
+QString DropRefusedPhoto(TContactData &contact)
+{
+    if (contact.Photo.isEmpty())
+        return {};
+    const TPhotoCheck check = CheckPhoto(contact.Photo);
+    if (!check.ok)
+        contact.Photo.clear();
+    return check.error;
+}
+
 QStringList KeepBookPhotos(TQorContacts &contacts, const QString &bookPath)
 {
     const QString folder = TPhotoStore::FolderFor(bookPath);

@@ -6,6 +6,11 @@
 namespace cardolin {
 
 class TQorContacts;
+struct TContactData;
+
+// Drops a pending picture the check refuses (imports and syncs bring them):
+// why, or empty when there was none or it passed.
+QString DropRefusedPhoto(TContactData &contact);
 
 // Brings the photos beside the book just saved at bookPath in line with its
 // records: pending pictures are kept, photos marked to go are removed, and

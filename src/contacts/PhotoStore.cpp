@@ -114,6 +114,19 @@ TPhotoCheck CheckPhoto(const QByteArray &bytes)
     return {true, QString(kept->extension), {}};
 }
 
+QString PhotoSubtype(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return u"jpeg"_s;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return u"png"_s;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return u"gif"_s;
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return u"webp"_s;
+    return {};
+}
+
 TPhotoStore::TPhotoStore(const QString &bookFile) : m_folder(FolderFor(bookFile))
 {}
 

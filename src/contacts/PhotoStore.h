@@ -25,6 +25,10 @@ struct TPhotoCheck
 // picture within bounds is then decoded, to refuse a truncated or damaged one.
 TPhotoCheck CheckPhoto(const QByteArray &bytes);
 
+// "jpeg", "png", "gif" or "webp" by the first bytes alone, "" for anything
+// else: enough to label a picture in a card without decoding it.
+QString PhotoSubtype(const QByteArray &bytes);
+
 // The photos of one book, beside it and never inside it: "ann.qcb" keeps
 // them in "ann.photos/", one file per contact named by its Uid with the
 // image's own extension. The folder is private (0700), its files 0600, each

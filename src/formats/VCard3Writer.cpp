@@ -194,6 +194,19 @@ void PutPersonal(Card3 &card, const TContactData &c)
         card.Raw(QStringLiteral("REV"), RevisionStamp(c.Modified, card.v4));
 }
 
+// Inline: 3.0 as base64 with its type, 4.0 as a data: URI.
+void PutPhoto(Card3 &card, const QByteArray &photo)
+{
+    const QString subtype = PhotoSubtype(photo);
+    if (subtype.isEmpty())
+        return;
+    const QString data = QString::fromLatin1(photo.toBase64());
+    if (card.v4)
+        card.Raw(QStringLiteral("PHOTO"), L("data:image/") + subtype + L(";base64,") + data);
+    else
+        card.Raw(L("PHOTO;ENCODING=b;TYPE=") + subtype.toUpper(), data);
+}
+
 QStringList WriteStandardCard(const TQorContacts &contacts, const TContactData &c, bool v4)
 {
     Card3 card;
@@ -216,6 +229,7 @@ QStringList WriteStandardCard(const TQorContacts &contacts, const TContactData &
     for (const Place &place : kPlaces)
         PutPlace(card, c, place);
     PutPersonal(card, c);
+    PutPhoto(card, contacts.PhotoBytes(c));
     card.Text(QStringLiteral("UID"), c.Uid);
     card.lines.append(QStringLiteral("END:VCARD"));
     return card.lines;
