@@ -1,4 +1,5 @@
 #include "fakes/TestImages.h"
+#include "formats/FileFormats.h"
 #include "formats/FileTransfers.h"
 #include "formats/FormatsFixture.h"
 
@@ -13,7 +14,8 @@ protected:
     const QByteArray jpeg = MadeImage("JPEG"), png = MadeImage("PNG");
 
     // Imports text as a file of the given extension into a fresh book.
-    std::unique_ptr<TQorContacts> Imported(const QByteArray &text, const char *extension, TransferResult *result = nullptr)
+    std::unique_ptr<TQorContacts> Imported(const QByteArray &text, const char *extension,
+                                           TransferResult *result = nullptr)
     {
         const QString path = dir.filePath(QString("in.") + extension);
         WriteAll(path, text);
@@ -24,6 +26,14 @@ protected:
         EXPECT_FALSE(read.Failed()) << read.Error.toStdString();
         if (result)
             *result = read;
+        return fresh;
+    }
+
+    std::unique_ptr<TQorContacts> ImportedBook(const QString &path)
+    {
+        auto fresh = std::make_unique<TQorContacts>();
+        fresh->SetPrompts(prompts);
+        EXPECT_FALSE(formats::BookFileFormat().importer(*fresh, path).Failed());
         return fresh;
     }
 };
@@ -45,12 +55,16 @@ TEST_F(PhotoFormats, ExportsAndImportsKeepTheBytes)
     const struct
     {
         const char *extension;
-        TransferResult (*exporter)(TQorContacts &, const QString &);
-    } formats[] = {{"vcf", formats::ExportVCard3File}, {"ldif", formats::ExportLdifFile}};
+        formats::FileTransfer exporter;
+    } formats[] = {{"vcf", formats::ExportVCard3File},
+                   {"ldif", formats::ExportLdifFile},
+                   {"qcb", formats::BookFileFormat().exporter}};
     for (const auto &format : formats) {
         const QString path = dir.filePath(QString("out.") + format.extension);
         ASSERT_FALSE(format.exporter(book, path).Failed());
-        const auto back = Imported(ReadAll(path), format.extension);
+        // A book brings the photos kept beside it, so it is read where it is.
+        const auto back =
+            QString(format.extension) == "qcb" ? ImportedBook(path) : Imported(ReadAll(path), format.extension);
         ASSERT_EQ(back->ContactDataList().size(), 3u) << format.extension;
         EXPECT_EQ(back->ContactDataList()[0]->Photo, jpeg) << format.extension;
         EXPECT_EQ(back->ContactDataList()[1]->Photo, png) << format.extension;
