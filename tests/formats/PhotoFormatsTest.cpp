@@ -1,6 +1,7 @@
 #include "fakes/TestImages.h"
 #include "formats/FileFormats.h"
 #include "formats/FileTransfers.h"
+#include "formats/VCardServerCard.h"
 #include "formats/FormatsFixture.h"
 
 using namespace cardolin;
@@ -118,6 +119,25 @@ TEST_F(PhotoFormats, LinksAreKeptUnfetchedAndRefusedPicturesDropped)
     EXPECT_EQ(bomb.OtherPhone, "+1 555"); // the rest of the card still came
     EXPECT_EQ(result.Warnings,
               QStringList{"The photo of Bob Bomb was dropped: The picture is larger than 8000 × 8000 pixels."});
+}
+
+// Until the sync carries photos, a server's card keeps its own PHOTO line and
+// never gains a second one from the book.
+TEST_F(PhotoFormats, ServerCardsKeepTheirOwnPhotoLine)
+{
+    const QByteArray base = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u1\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                            "PHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\nEND:VCARD\r\n";
+    TContactData *contact = book.CreateContactData();
+    QString error;
+    ASSERT_TRUE(vcard::ReadServerCard(book, base, *contact, error)) << error.toStdString();
+    contact->Photo = png;
+    contact->JobTitle = "Boss";
+    for (const auto version : {vcard::TCardVersion::V3, vcard::TCardVersion::V4}) {
+        const QByteArray patched = vcard::PatchServerCard(book, base, *contact, version);
+        EXPECT_EQ(patched.count("PHOTO"), 1) << patched.toStdString();
+        EXPECT_TRUE(patched.contains("PHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\n"));
+        EXPECT_TRUE(patched.contains("TITLE:Boss"));
+    }
 }
 
 } // namespace
