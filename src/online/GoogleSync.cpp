@@ -256,7 +256,8 @@ QString DownloadGooglePhoto(const TQorContacts &account, TContactData &contact)
 void TGoogleSync::FetchPhoto(TContactData &bookContact)
 {
     if (const QString error = DownloadGooglePhoto(m_account, bookContact); !error.isEmpty())
-        m_warnings.append(QStringLiteral("The photo of %1 was not downloaded: %2").arg(NameOf(m_book, bookContact), error));
+        m_warnings.append(
+            QStringLiteral("The photo of %1 was not downloaded: %2").arg(NameOf(m_book, bookContact), error));
 }
 
 void TGoogleSync::Match(TContactData &bookContact, const TContactData &accountContact)

@@ -1,8 +1,8 @@
 #include "fakes/TestImages.h"
 #include "formats/FileFormats.h"
 #include "formats/FileTransfers.h"
-#include "formats/VCardServerCard.h"
 #include "formats/FormatsFixture.h"
+#include "formats/VCardServerCard.h"
 
 using namespace cardolin;
 using namespace cardolin::testing;
