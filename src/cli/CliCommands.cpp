@@ -17,7 +17,10 @@
 #include "contacts/DuplicateMerge.h"
 #include "contacts/QorContacts.h"
 #include "online/StoredGoogleAccounts.h"
+#include "platform/FileSystem.h"
+#include "support/Clock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -90,6 +93,7 @@ QString UsageText()
                "  quillet-cli dedupe BOOK [--method merge|keep-newest|keep-oldest] [--display-type TYPE]\n"
                "  quillet-cli duplicates BOOK [--json] [--merge-all --yes]\n"
                "  quillet-cli format BOOK [--dial-number] [--email] [--website] [--last-name-uppercase]\n"
+               "  quillet-cli photo get BOOK UID FILE | photo set BOOK UID FILE | photo remove BOOK UID\n"
                "  quillet-cli accounts\n"
                "  quillet-cli settings get PATH [--show-secrets]\n"
                "  quillet-cli settings set PATH VALUE [--type string|integer|boolean] [--yes]\n"
@@ -119,6 +123,10 @@ QString UsageText()
                "personal or mobile number, same or close name) and exits 0 when there are none,\n"
                "1 when there are some; pairs told apart in the window are left out. With\n"
                "--merge-all --yes it merges each group as dedupe's merge does and rewrites BOOK.\n"
+               "photo reads, replaces or removes the photo of the contact whose Uid is UID (see\n"
+               "show --json); photos are kept in a folder beside BOOK (Ann.qcb -> Ann.photos).\n"
+               "set takes JPEG, PNG, GIF or WebP pictures of at most 10 MiB and 8000 x 8000\n"
+               "pixels, and rewrites BOOK with its backup as dedupe does.\n"
                "A kml export geocodes with --geocoding-key, else CARDOLIN_GEOCODING_KEY, else\n"
                "the key stored for the default Google account.\n"
                "BOOK (and INPUT, OUTPUT) \"@NAME\" is the book of account NAME where the program\n"
@@ -455,7 +463,7 @@ int PrintBook(const Arguments &args, QString (*render)(const TQorContacts &))
 
 QString RenderJson(const TQorContacts &contacts)
 {
-    return ContactsToJson(contacts.ContactDataList());
+    return ContactsToJson(contacts);
 }
 
 int RunShow(const Arguments &args)
@@ -492,6 +500,74 @@ bool SaveBack(Session &session, const QString &path)
     if (!session.claim.UnchangedOrTell(path, session.prompts))
         return false;
     return Succeeded(session.prompts, SaveBookFileWithBackup(session.contacts, path));
+}
+
+TContactData *ContactByUid(Session &session, const QString &uid)
+{
+    for (const auto &contact : session.contacts.ContactDataList())
+        if (contact->Uid == uid)
+            return contact.get();
+    session.prompts.ShowError(QStringLiteral("No contact of \"%1\" has the Uid \"%2\".").arg(session.bookPath, uid));
+    return nullptr;
+}
+
+int GetPhoto(Session &session, TContactData &contact, const QString &file)
+{
+    const QByteArray photo = session.contacts.PhotoBytes(contact);
+    if (photo.isEmpty())
+        return ReportFailure(QStringLiteral("The contact has no photo."));
+    QString error;
+    platform::SaveOptions options;
+    options.error = &error;
+    if (!platform::SaveFile(file, photo, options))
+        return ReportFailure(QStringLiteral("Cannot save \"%1\": %2.").arg(file, error));
+    return session.Finish();
+}
+
+int SaveChanged(Session &session, TContactData &contact)
+{
+    contact.Modified = DateTimeToSerial(session.contacts.GetClock().NowUtc());
+    return SaveBack(session, session.bookPath) ? session.Finish() : ExitFailed;
+}
+
+int SetPhoto(Session &session, TContactData &contact, const QString &file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return ReportFailure(QStringLiteral("Cannot open \"%1\": %2").arg(file, input.errorString()));
+    // One byte past the bound is enough to refuse a larger file.
+    const QByteArray photo = input.read(kMaxPhotoBytes + 1);
+    if (const TPhotoCheck check = CheckPhoto(photo); !check.ok)
+        return ReportFailure(QStringLiteral("\"%1\" was not kept: %2").arg(file, check.error));
+    contact.Photo = photo;
+    contact.PhotoRemoved = false;
+    return SaveChanged(session, contact);
+}
+
+// photo get|set BOOK UID FILE, photo remove BOOK UID
+int RunPhoto(const Arguments &args)
+{
+    const QString action = args.positionals[0];
+    const qsizetype needed = action == QLatin1StringView("remove") ? 3 : 4;
+    if ((action != QLatin1StringView("get") && action != QLatin1StringView("set") && needed == 4)
+        || args.positionals.size() != needed)
+        return UsageError(QStringLiteral("photo takes get BOOK UID FILE, set BOOK UID FILE or remove BOOK UID."));
+    Arguments book = args;
+    book.positionals.removeFirst();
+    Session session(args);
+    const Access access = action == QLatin1StringView("get") ? Access::Read : Access::Rewrite;
+    if (!OpenBook(session, book, access))
+        return ExitFailed;
+    TContactData *contact = ContactByUid(session, book.positionals[1]);
+    if (!contact)
+        return ExitFailed;
+    if (action == QLatin1StringView("get"))
+        return GetPhoto(session, *contact, book.positionals[2]);
+    if (action == QLatin1StringView("set"))
+        return SetPhoto(session, *contact, book.positionals[2]);
+    contact->PhotoRemoved = true;
+    contact->Photo.clear();
+    return SaveChanged(session, *contact);
 }
 
 int RunDedupe(const Arguments &args)
@@ -642,6 +718,7 @@ const Command kCommands[] = {
     {QLatin1StringView("dedupe"), 1, kDedupeOptions, RunDedupe},
     {QLatin1StringView("duplicates"), 1, kDuplicatesOptions, RunDuplicates},
     {QLatin1StringView("format"), 1, kFormatCommandOptions, RunFormat},
+    {QLatin1StringView("photo"), 3, {}, RunPhoto, 1},
     {QLatin1StringView("accounts"), 0, {}, RunAccounts},
     {QLatin1StringView("settings"), 1, kSettingsOptions, RunSettings, 2},
     {QLatin1StringView("google"), 1, kGoogleOptions, RunGoogle, 2},

@@ -59,25 +59,29 @@ QString JsonValue(const ContactField &field, const TContactData &contact)
     return {};
 }
 
-QString ContactToJson(const TContactData &contact)
+QString ContactToJson(const TQorContacts &book, const TContactData &contact)
 {
     QStringList members;
     for (const ContactField &field : ContactFields())
         if (field.kind != FieldKind::Photo)
             members.append(QLatin1StringView("    ") + JsonString(field.name) + QLatin1StringView(": ")
                            + JsonValue(field, contact));
+        else
+            members.append(QLatin1StringView("    \"photo\": ")
+                           + (book.HasPhoto(contact) ? QLatin1StringView("true") : QLatin1StringView("false")));
     return QLatin1StringView("  {\n") + members.join(QLatin1StringView(",\n")) + QLatin1StringView("\n  }");
 }
 
 } // namespace
 
-QString ContactsToJson(const TContactDataList &contacts)
+QString ContactsToJson(const TQorContacts &book)
 {
+    const TContactDataList &contacts = book.ContactDataList();
     if (contacts.empty())
         return QStringLiteral("[]\n");
     QStringList objects;
     for (const auto &contact : contacts)
-        objects.append(ContactToJson(*contact));
+        objects.append(ContactToJson(book, *contact));
     return QLatin1StringView("[\n") + objects.join(QLatin1StringView(",\n")) + QLatin1StringView("\n]\n");
 }
 

@@ -219,6 +219,11 @@ int RunPull(const QString &book, const GoogleOptions &options)
     // A partial read is never saved: it would silently drop the rest of the book.
     if (!ReadFromAccount(session, read))
         return ReportFailure(QStringLiteral("Nothing was saved."));
+    for (const auto &contact : session.contacts.ContactDataList())
+        if (const QString error = DownloadGooglePhoto(session.contacts, *contact); !error.isEmpty())
+            session.prompts.ShowWarning(
+                QStringLiteral("The photo of %1 was not downloaded: %2")
+                    .arg(session.contacts.GetDisplayNameFromContactData(contact.get(), dtInherited), error));
     if (!SaveBook(session, book, *path))
         return ExitFailed;
     const int status = PrintResult(QString::number(read.Contacts) + u'\n');

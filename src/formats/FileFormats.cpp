@@ -39,6 +39,9 @@ TransferResult ImportBookContacts(TQorContacts &contacts, const QString &path)
     for (const auto &record : other.ContactDataList())
         all.push_back(record.get());
     TContactDataList records;
+    // Photos kept beside that book come along as pictures still to keep here.
+    for (TContactData *record : all)
+        record->Photo = other.PhotoBytes(*record);
     for (auto &[position, record] : other.TakeContactDataList(all)) {
         record->GoogleContactID.clear();
         record->GoogleContactUpdated.clear();
@@ -66,8 +69,12 @@ TransferResult ExportBookContacts(TQorContacts &contacts, const QString &path)
     chosen.SetKeywords(contacts.Keywords());
     TContactDataList copies;
     for (const auto &record : contacts.ContactDataList())
-        if (record->Exportable)
+        if (record->Exportable) {
             copies.push_back(std::make_unique<TContactData>(*record));
+            // The new book keeps its own copy of each photo, written beside it.
+            copies.back()->Photo = contacts.PhotoBytes(*record);
+            copies.back()->PhotoRemoved = false;
+        }
     chosen.AppendContactDataList(std::move(copies));
     return SaveBookFile(chosen, path);
 }

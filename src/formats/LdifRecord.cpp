@@ -50,6 +50,19 @@ void Put(QStringList &lines, QLatin1StringView name, const QString &value)
         lines.append(name + L(": ") + value);
 }
 
+// Folded at 76 characters, as readers expect of long base64 values. Other
+// formats than JPEG go in jpegPhoto too: readers look at the bytes.
+void PutPhoto(QStringList &lines, const QByteArray &photo)
+{
+    if (photo.isEmpty())
+        return;
+    constexpr qsizetype kWidth = 76;
+    const QString line = L("jpegPhoto:: ") + QString::fromLatin1(photo.toBase64());
+    lines.append(line.left(kWidth));
+    for (qsizetype at = kWidth; at < line.size(); at += kWidth - 1)
+        lines.append(u' ' + line.mid(at, kWidth - 1));
+}
+
 // Characters with a meaning inside a distinguished name are escaped, so a
 // company like "Smith, Jones" cannot break the record's name.
 QString EscapeDn(const QString &value)
@@ -331,6 +344,12 @@ void ReadLine(Entry &e, const QString &line)
     qsizetype start = 0;
     while (!e.base64 && start < rest.size() && rest[start] == u' ')
         ++start;
+    if (name == L("jpegphoto")) {
+        // Binary, so never read as text; the first picture wins.
+        if (e.base64 && e.c.Photo.isEmpty())
+            e.c.Photo = QByteArray::fromBase64(rest.mid(1).trimmed().toLatin1());
+        return;
+    }
     const QString value = e.base64 ? DecodeBase64(rest.mid(1)) : rest.mid(start).toString();
     if (const Action action = ReadActions().value(name))
         action(e, value);
@@ -380,6 +399,7 @@ QStringList WriteRecord(const TQorContacts &contacts, const TContactData &contac
         lines.append(L("objectclass: ") + L(objectClass));
     for (const WriteRow &row : kWriteRows)
         Put(lines, row.name, row.value(contacts, contact));
+    PutPhoto(lines, contacts.PhotoBytes(contact));
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #include "formats/RecordFiles.h"
 
+#include "contacts/BookPhotos.h"
+
 #include "contacts/QorContacts.h"
 #include "contacts/VocabularyGrower.h"
 #include "formats/FolderFiles.h"
@@ -231,6 +233,26 @@ template <typename Records> void LearnCategories(TQorContacts &contacts, const R
         contacts.SetCategories(categories.Entries());
 }
 
+// Pictures the check refuses are dropped and told in the error list, never
+// failing the import. Decoding is slow enough to share out even for few.
+QStringList DropRefusedPhotos(TQorContacts &contacts, const QString &name, const TContactDataList &made)
+{
+    std::vector<QString> reasons(made.size());
+    ForTwoHalves(made.size(), 16, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (made[i])
+                reasons[i] = DropRefusedPhoto(*made[i]);
+    });
+    QStringList warnings;
+    for (size_t i = 0; i < made.size(); ++i)
+        if (!reasons[i].isEmpty()) {
+            warnings.append(QStringLiteral("The photo of %1 was dropped: %2")
+                                .arg(contacts.GetDisplayNameFromContactData(made[i].get(), dtInherited), reasons[i]));
+            contacts.ReportError(name, QStringLiteral("Import"), warnings.last(), int(warnings.size()));
+        }
+    return warnings;
+}
+
 // Large files are read on two threads, each taking half of the records; every
 // record is read alone into its own contact, so the result is the same.
 constexpr size_t kRecordsWorthAThread = 2000;
@@ -248,7 +270,8 @@ TransferResult ImportText(TQorContacts &contacts, QStringView text, const Record
     ForTwoHalves(count, kRecordsWorthAThread,
                  [&](size_t from, size_t to) { walk.Run(from, to, progress && from == 0); });
     LearnCategories(contacts, made);
-    return TransferResult{contacts.AppendImportedContactDataList(std::move(made)), 0, {}};
+    QStringList warnings = DropRefusedPhotos(contacts, name, made);
+    return TransferResult{contacts.AppendImportedContactDataList(std::move(made)), 0, {}, std::move(warnings)};
 }
 
 TransferResult ReadRecordFile(TQorContacts &contacts, const QString &path, const RecordTags &tags,
@@ -373,7 +396,12 @@ TransferResult ImportFile(TQorContacts &contacts, const QString &path,
         return {};
     }
     LearnCategories(contacts, std::vector<const TContactData *>{contact});
-    return TransferResult{1, 0, {}};
+    QStringList warnings;
+    if (const QString refused = DropRefusedPhoto(*contact); !refused.isEmpty()) {
+        warnings.append(QStringLiteral("The photo was dropped: %1").arg(refused));
+        contacts.ReportError(path, QStringLiteral("Import"), warnings.last(), 1);
+    }
+    return TransferResult{1, 0, {}, warnings};
 }
 
 TransferResult ImportFolder(TQorContacts &contacts, const QString &folder, const QString &pattern,

@@ -194,7 +194,20 @@ void PutPersonal(Card3 &card, const TContactData &c)
         card.Raw(QStringLiteral("REV"), RevisionStamp(c.Modified, card.v4));
 }
 
-QStringList WriteStandardCard(const TQorContacts &contacts, const TContactData &c, bool v4)
+// Inline: 3.0 as base64 with its type, 4.0 as a data: URI.
+void PutPhoto(Card3 &card, const QByteArray &photo)
+{
+    const QString subtype = PhotoSubtype(photo);
+    if (subtype.isEmpty())
+        return;
+    const QString data = QString::fromLatin1(photo.toBase64());
+    if (card.v4)
+        card.Raw(QStringLiteral("PHOTO"), L("data:image/") + subtype + L(";base64,") + data);
+    else
+        card.Raw(L("PHOTO;ENCODING=b;TYPE=") + subtype.toUpper(), data);
+}
+
+QStringList WriteStandardCard(const TQorContacts &contacts, const TContactData &c, bool v4, TCardPhoto photo)
 {
     Card3 card;
     card.v4 = v4;
@@ -216,6 +229,8 @@ QStringList WriteStandardCard(const TQorContacts &contacts, const TContactData &
     for (const Place &place : kPlaces)
         PutPlace(card, c, place);
     PutPersonal(card, c);
+    if (photo == TCardPhoto::With)
+        PutPhoto(card, contacts.PhotoBytes(c));
     card.Text(QStringLiteral("UID"), c.Uid);
     card.lines.append(QStringLiteral("END:VCARD"));
     return card.lines;
@@ -229,14 +244,14 @@ QString RevisionStamp(TDateTime serial, bool v4)
     return v4 ? QString(iso).remove(u'-').remove(u':') : iso;
 }
 
-QStringList WriteCard3(const TQorContacts &contacts, const TContactData &contact)
+QStringList WriteCard3(const TQorContacts &contacts, const TContactData &contact, TCardPhoto photo)
 {
-    return WriteStandardCard(contacts, contact, false);
+    return WriteStandardCard(contacts, contact, false, photo);
 }
 
-QStringList WriteCard4(const TQorContacts &contacts, const TContactData &contact)
+QStringList WriteCard4(const TQorContacts &contacts, const TContactData &contact, TCardPhoto photo)
 {
-    return WriteStandardCard(contacts, contact, true);
+    return WriteStandardCard(contacts, contact, true, photo);
 }
 
 } // namespace cardolin::vcard

@@ -387,6 +387,20 @@ void MapNote(Mapper &m, const Property &p)
     m.c.Notes += textfile::SplitValueLines(m.TextOf(p));
 }
 
+// The first picture carried inline is the contact's; a photo only linked
+// is never fetched, and its address is kept as a spare value.
+void MapPhoto(Mapper &m, const Property &p)
+{
+    if (QByteArray bytes = InlineBytes(p); !bytes.isEmpty()) {
+        if (m.c.Photo.isEmpty())
+            m.c.Photo = std::move(bytes);
+        return;
+    }
+    const QString link = p.value.trimmed();
+    if (!link.isEmpty() && p.encoding.isEmpty() && link.contains(L("://")))
+        m.spare.append(L("Photo: ") + link);
+}
+
 // ---- The table -------------------------------------------------------------
 
 using Action = void (*)(Mapper &, const Property &);
@@ -436,6 +450,7 @@ const QHash<QString, Action> &Actions()
         add({"CATEGORIES"}, MapCategories);
         add({"NOTE"}, MapNote);
         add({"REV"}, StoreDate<&C::Created, true>);
+        add({"PHOTO"}, MapPhoto);
         return a;
     }();
     return actions;
@@ -461,7 +476,9 @@ bool IsGroupCard(const Card &card)
 
 namespace {
 
-Mapper MapProperties(const Card &card, TContactData &contact, const MapStep &step)
+// Server cards keep their photos on the card for now: their sync compares
+// the record's fields, and a photo kept beside the book is not one of them.
+Mapper MapProperties(const Card &card, TContactData &contact, const MapStep &step, bool photos)
 {
     Mapper m{card, contact, {}, {}, {}, false, {}};
     for (const Property &p : card.properties)
@@ -469,7 +486,7 @@ Mapper MapProperties(const Card &card, TContactData &contact, const MapStep &ste
             m.labels.insert(p.group, LabelText(m.TextOf(p)));
     for (qsizetype i = 0; i < card.properties.size(); ++i) {
         const Property &p = card.properties[i];
-        if (IsBinary(p))
+        if (IsBinary(p) && !(photos && p.name == L("PHOTO")))
             continue;
         const Action action = Actions().value(p.name);
         if (!action)
@@ -493,14 +510,14 @@ Mapper MapProperties(const Card &card, TContactData &contact, const MapStep &ste
 
 int MapCard(const Card &card, TContactData &contact)
 {
-    const QStringList spare = MapProperties(card, contact, {}).spare;
+    const QStringList spare = MapProperties(card, contact, {}, true).spare;
     contact.Notes += spare;
     return int(spare.size());
 }
 
 int MapCardFields(const Card &card, TContactData &contact, const MapStep &step)
 {
-    return int(MapProperties(card, contact, step).spare.size());
+    return int(MapProperties(card, contact, step, false).spare.size());
 }
 
 TDateTime ReadCardStamp(const QString &text, bool withTime)

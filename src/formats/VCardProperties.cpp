@@ -291,7 +291,8 @@ QList<Property> Properties(const QList<QStringView> &lines, QString &version)
         } else if (propertyLine) {
             properties.append(ParseProperty(line.left(kMaxLogicalLine)));
             const Property &p = properties.last();
-            skipped = IsBinary(p) || p.encoding == L("BASE64");
+            // Photos are read; the data of logos, sounds and keys is not.
+            skipped = p.name != L("PHOTO") && (IsBinary(p) || p.encoding == L("BASE64"));
             if (p.name == L("VERSION"))
                 version = p.value.trimmed();
         }
@@ -361,14 +362,19 @@ QString DecodeQuotedPrintable(const QString &value, const QString &charset)
     return DecodeBytes(bytes, charset);
 }
 
+QByteArray Base64Bytes(QStringView text)
+{
+    QByteArray data = text.toLatin1();
+    data.replace(' ', QByteArray()).replace('\n', QByteArray()).replace('\t', QByteArray()).replace('\r', QByteArray());
+    return QByteArray::fromBase64(data);
+}
+
 QString Decode(const Property &p)
 {
     if (p.encoding == L("QUOTED-PRINTABLE"))
         return DecodeQuotedPrintable(p.value, p.Param("CHARSET"));
     if (p.encoding == L("BASE64")) {
-        QByteArray data = p.value.toLatin1();
-        data.replace(' ', QByteArray()).replace('\n', QByteArray()).replace('\t', QByteArray());
-        return DecodeBytes(QByteArray::fromBase64(data), p.Param("CHARSET"));
+        return DecodeBytes(Base64Bytes(p.value), p.Param("CHARSET"));
     }
     return p.value;
 }
@@ -405,6 +411,23 @@ Card ParseCard(const QList<QStringView> &lines)
     card.version = QStringLiteral("2.1");
     card.properties = Properties(lines, card.version);
     return card;
+}
+
+QByteArray InlineBytes(const Property &property)
+{
+    if (property.encoding == L("BASE64"))
+        return Base64Bytes(property.value);
+    const QStringView value = QStringView(property.value).trimmed();
+    if (!value.startsWith(L("data:"), Qt::CaseInsensitive))
+        return {};
+    // data:[<media type>][;base64],<data>
+    const qsizetype comma = value.indexOf(u',');
+    if (comma < 0)
+        return {};
+    const QStringView data = value.sliced(comma + 1);
+    if (value.first(comma).endsWith(L(";base64"), Qt::CaseInsensitive))
+        return Base64Bytes(data);
+    return QByteArray::fromPercentEncoding(data.toLatin1());
 }
 
 bool IsBinary(const Property &property)

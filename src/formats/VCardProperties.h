@@ -48,6 +48,10 @@ QString Text(const Card &card, const Property &property);
 // separators stay inside their piece.
 QStringList Pieces(const Card &card, const Property &property, QChar separator = u';');
 
+// The bytes a property carries inline: base64 (2.1's ENCODING=BASE64, 3.0's
+// ENCODING=b) or a 4.0 "data:" URI; empty for a link or plain text.
+QByteArray InlineBytes(const Property &property);
+
 // True for the properties that hold binary data: photos, logos, sounds, keys.
 bool IsBinary(const Property &property);
 

@@ -553,7 +553,9 @@ QByteArray PatchServerCard(const TQorContacts &book, const QByteArray &base, con
     // A card keeps its version; a new one takes the address book's.
     const QString baseVersion = hasBase ? server.parsed.card.version : QString();
     const bool v4 = baseVersion == L("4.0") || (baseVersion != L("3.0") && version == TCardVersion::V4);
-    const QStringList written = v4 ? WriteCard4(book, contact) : WriteCard3(book, contact);
+    // The server's PHOTO stays as it is: the sync does not carry photos yet.
+    const QStringList written =
+        v4 ? WriteCard4(book, contact, TCardPhoto::Without) : WriteCard3(book, contact, TCardPhoto::Without);
     const auto blank = Blank(book);
     Side ours;
     if (!hasBase || !OurSide(written, *blank, ours))

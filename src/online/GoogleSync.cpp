@@ -2,6 +2,7 @@
 
 #include "contacts/QorContacts.h"
 #include "online/StoredGoogleAccounts.h"
+#include "online/WebRequest.h"
 #include "support/QorRegistryEnhanced.h"
 #include "support/SettingsTable.h"
 #include "support/UserPrompts.h"
@@ -116,7 +117,9 @@ void TGoogleSync::FillEmptyBook()
         return;
     for (const auto &accountContact : m_account.ContactDataList()) {
         Keep();
-        m_book.CopyContactData(accountContact.get(), m_book.CreateContactData(), ctGoogle);
+        TContactData *created = m_book.CreateContactData();
+        m_book.CopyContactData(accountContact.get(), created, ctGoogle);
+        FetchPhoto(*created);
     }
     m_counters.LocalCreated = int(m_account.ContactDataList().size());
 }
@@ -224,6 +227,7 @@ void TGoogleSync::MatchingPass()
         } else if (Action == saSynchronize) {
             TContactData *created = m_book.CreateContactData();
             m_book.CopyContactData(&accountContact, created, ctGoogle);
+            FetchPhoto(*created);
             index[NameOf(m_book, *created)].push_back(created);
             ++m_counters.LocalCreated;
         }
@@ -231,15 +235,43 @@ void TGoogleSync::MatchingPass()
     }
 }
 
+QString DownloadGooglePhoto(const TQorContacts &account, TContactData &contact)
+{
+    if (contact.GoogleContactPhotoUrl.isEmpty())
+        return {};
+    WebRequest request;
+    account.ApplyRequestDefaults(request, contact.GoogleContactPhotoUrl);
+    const WebResponse response = account.Send(request);
+    if (response.status != 200)
+        return QStringLiteral("the account did not send it.");
+    const TPhotoCheck check = CheckPhoto(response.body);
+    if (!check.ok)
+        return check.error;
+    contact.Photo = response.body;
+    contact.PhotoRemoved = false;
+    return {};
+}
+
+// A photo that cannot be had or is refused costs that photo alone.
+void TGoogleSync::FetchPhoto(TContactData &bookContact)
+{
+    if (const QString error = DownloadGooglePhoto(m_account, bookContact); !error.isEmpty())
+        m_warnings.append(
+            QStringLiteral("The photo of %1 was not downloaded: %2").arg(NameOf(m_book, bookContact), error));
+}
+
 void TGoogleSync::Match(TContactData &bookContact, const TContactData &accountContact)
 {
     bookContact.GoogleContactID = accountContact.GoogleContactID;
     bookContact.GoogleContactETag = accountContact.GoogleContactETag;
+    const bool newPhoto = bookContact.GoogleContactPhotoUrl != accountContact.GoogleContactPhotoUrl;
     bookContact.GoogleContactPhotoUrl = accountContact.GoogleContactPhotoUrl;
     if (accountContact.Synced <= bookContact.Synced)
         return;
     if (Action == saSynchronize) {
         m_book.CopyContactData(&accountContact, &bookContact, ctGoogle);
+        if (newPhoto)
+            FetchPhoto(bookContact);
         bookContact.Synced = accountContact.Synced;
         ++m_counters.LocalUpdated;
         return;

@@ -33,6 +33,11 @@ QString DurationText(qint64 ms);
 
 // One synchronisation of a book (the working collection) with a Google
 // account read into a second collection. The caller shows what follows.
+// Downloads the account's photo of the contact (GoogleContactPhotoUrl) into
+// its pending picture, quietly and bounded by the web layer's limit on an
+// answer. Empty, or why the photo was not taken.
+QString DownloadGooglePhoto(const TQorContacts &account, TContactData &contact);
+
 class TGoogleSync
 {
 public:
@@ -75,6 +80,8 @@ private:
     bool ConfirmDeletions(const QHash<QString, std::vector<TContactData *>> &index) const;
     void Match(TContactData &bookContact, const TContactData &accountContact);
     void Keep() const;
+    // The account's photo of a contact the sync brought into the book.
+    void FetchPhoto(TContactData &bookContact);
 
     TQorRegistryEnhanced &m_registry;
     TQorContacts &m_book;

@@ -91,15 +91,14 @@ TEST(CliConvert, EmptyBookIsSavedNotTakenForAFailedSave)
     EXPECT_EQ(ShowJson(saved), QJsonArray());
 }
 
-TEST(CliShow, JsonHoldsEveryFieldButThePhotoInItsOwnForm)
+TEST(CliShow, JsonHoldsEveryFieldInItsOwnForm)
 {
     const QJsonArray contacts = ShowJson(Fixture("forms.qcb"));
     ASSERT_EQ(contacts.size(), 3);
 
     QStringList expectedKeys;
     for (const ContactField &field : ContactFields())
-        if (field.kind != FieldKind::Photo)
-            expectedKeys.append(field.name);
+        expectedKeys.append(field.kind == FieldKind::Photo ? QString("photo") : QString(field.name));
     expectedKeys.sort();
     for (const QJsonValue &contact : contacts)
         EXPECT_EQ(contact.toObject().keys(), expectedKeys);
@@ -126,6 +125,7 @@ TEST(CliShow, JsonHoldsEveryFieldButThePhotoInItsOwnForm)
         {"Notes", QJsonArray{"first", "", "third"}},
         {"Categories", QJsonArray{"", "Clients", "Family"}},
         {"Keywords", QJsonArray{"VIP"}},
+        {"photo", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zoe.value(QLatin1String(c.field)), c.expected) << c.field;

@@ -111,6 +111,31 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedoneExactly)
     }
 }
 
+// The book file holds no photo, so the pending picture and the removal mark
+// are looked at on the record itself.
+TEST_F(UndoTest, PhotoChangesAreUndoneAndRedone)
+{
+    At(0)->Photo = "new picture";
+    At(1)->PhotoRemoved = false;
+    {
+        TUndoRecording recording(history, book, "photos");
+        book.NoteWillChange(At(0));
+        At(0)->Photo.clear();
+        At(0)->PhotoRemoved = true;
+        book.NoteWillChange(At(1));
+        At(1)->Photo = "another";
+        recording.Commit();
+    }
+    history.Undo();
+    EXPECT_EQ(At(0)->Photo, "new picture");
+    EXPECT_FALSE(At(0)->PhotoRemoved);
+    EXPECT_TRUE(At(1)->Photo.isEmpty());
+    history.Redo();
+    EXPECT_TRUE(At(0)->Photo.isEmpty());
+    EXPECT_TRUE(At(0)->PhotoRemoved);
+    EXPECT_EQ(At(1)->Photo, "another");
+}
+
 TEST_F(UndoTest, StepsUndoInTurnAndANewCommandEndsRedo)
 {
     const BookState start = StateOf(book);

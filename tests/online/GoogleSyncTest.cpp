@@ -1,4 +1,5 @@
 #include "online/GoogleSync.h"
+#include "fakes/TestImages.h"
 #include "online/GoogleFixture.h"
 #include "online/StoredGoogleAccounts.h"
 #include "support/QorRegistryEnhanced.h"
@@ -82,6 +83,28 @@ TEST_F(GoogleSyncTest, FillsAnEmptyBookFromTheAccount)
         << log.join('|').toStdString();
     EXPECT_TRUE(cloud.ContactDataList().empty());
     EXPECT_EQ(ReadGoogleRefreshToken(registry, kAccount), google.refreshToken);
+}
+
+TEST_F(GoogleSyncTest, BringsTheAccountsPhotosIntoTheBook)
+{
+    const QByteArray jpeg = MadeImage("JPEG");
+    AddPerson("Ann", "Lee");
+    AddPerson("Bob", "Ray");
+    QJsonObject ann = google.people[0], bob = google.people[1];
+    ann.insert("photos", QJsonArray{QJsonObject{{"url", google.BaseUrl() + "photos/1"}}});
+    bob.insert("photos", QJsonArray{QJsonObject{{"url", google.BaseUrl() + "photos/2"}}});
+    google.people = {ann, bob};
+    google.photos["/photos/1"] = jpeg;
+    google.photos["/photos/2"] = "<html>";
+
+    TGoogleSync sync = Sync(saContribute);
+    ASSERT_TRUE(sync.Run(kAccount));
+    ASSERT_EQ(book.ContactDataList().size(), 2u);
+    EXPECT_EQ(book.ContactDataList()[0]->Photo, jpeg);
+    EXPECT_TRUE(book.ContactDataList()[1]->Photo.isEmpty());
+    EXPECT_TRUE(sync.Warnings().contains("The photo of Bob Ray was not downloaded: The file is not a picture "
+                                         "Cardolin can show (JPEG, PNG, GIF or WebP)."))
+        << sync.Warnings().join("\n").toStdString();
 }
 
 TEST_F(GoogleSyncTest, UploadsEveryContactIntoAnEmptyAccountAfterAWarning)
