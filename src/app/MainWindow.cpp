@@ -2,6 +2,7 @@
 
 #include "app/BookCommands.h"
 #include "app/BookStateHint.h"
+#include "app/ContactAvatars.h"
 #include "app/ContactCommands.h"
 #include "app/ContactListItems.h"
 #include "app/ContactMenu.h"
@@ -75,7 +76,7 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     m_log.SetEnabled(false);
     TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     ExecDialog = [](QDialog &dialog) { dialog.exec(); };
-    InstallContactDialogs(m_contacts1, *m_systemDesktop, this);
+    InstallContactDialogs(m_contacts1, *m_systemDesktop, this, [this] { return PhotoBookFile(); });
     m_commands = std::make_unique<ContactCommands>(*this, m_contacts1, m_env.Registry, m_env.Prompts, *m_systemDesktop);
     m_actions = std::make_unique<WindowActions>(this);
     BuildLayout();
@@ -89,7 +90,10 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
         new SyncCommands(*this, *findChild<QComboBox *>(u"GoogleAccountComboBox"_s), m_env.Registry, m_env.Prompts);
     m_book = new BookCommands(m_session, *m_commands, m_env.Prompts, *m_accountBox, this);
     m_book->Loaded = [this](bool switched) { ShowLoadedBook(switched); };
-    m_book->Applied = [this] { UpdateActions(); };
+    m_book->Applied = [this] {
+        ShowPhotosOfBook(); // the save kept the photos that were waiting
+        UpdateActions();
+    };
     m_errorReport = new ErrorReportDialog(this);
     WireActions();
     BindButtons();
@@ -159,7 +163,7 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::SetDesktop(platform::DesktopServices &desktop)
 {
-    InstallContactDialogs(m_contacts1, desktop, this);
+    InstallContactDialogs(m_contacts1, desktop, this, [this] { return PhotoBookFile(); });
     m_commands->SetDesktop(desktop);
     m_updates->SetDesktop(desktop);
     for (TQorContacts *contacts : {&m_contacts1, &m_contacts2})
@@ -431,9 +435,22 @@ void MainWindow::ShowLoadedBook(bool switched)
     // desktop adds the program's name.
     setWindowTitle(m_session.LoadedWindowsUserAccount() + u"[*]"_s);
     OfferBackup();
+    ShowPhotosOfBook();
     // A load follows the stored option, which may be newer than the window's.
     m_rows->RebuildFromBook(ReadBoolSetting(m_env.Registry, SettingId::SortAlphabetically));
     UpdateStatus();
+}
+
+QString MainWindow::PhotoBookFile() const
+{
+    const QString account = m_session.LoadedWindowsUserAccount();
+    return account.isEmpty() ? QString() : BookPath(account);
+}
+
+void MainWindow::ShowPhotosOfBook()
+{
+    m_avatars->SetBook(PhotoBookFile());
+    m_list->viewport()->update();
 }
 
 // ---- find ------------------------------------------------------------------

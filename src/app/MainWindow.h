@@ -36,6 +36,7 @@ namespace cardolin::app {
 
 class BookCommands;
 class BookStateHint;
+class ContactAvatars;
 class ContactCommands;
 class ContactMenu;
 class ErrorReportDialog;
@@ -91,6 +92,7 @@ public:
     BookChanges &Changes() { return *m_changes; }
     // The list's rows, with its filtered view and find.
     TBookRows &Rows() { return *m_rows; }
+    ContactAvatars &Avatars() { return *m_avatars; }
     // The records of the selected rows, in list order.
     std::vector<TContactData *> SelectedContacts() const;
     void ClearSelection();
@@ -161,6 +163,9 @@ private:
     void BuildRows();
     void UpdateStatus();
     void ShowLoadedBook(bool switched);
+    // The list's pictures come from the photos beside the book loaded now.
+    void ShowPhotosOfBook();
+    QString PhotoBookFile() const; // "" while no book is loaded
     void OfferBackup();
     void BuildCommands();
     void ShowProgress(int min, int max, int position);
@@ -191,6 +196,7 @@ private:
     QToolButton *m_clearFilterButton = nullptr;
     QLabel *m_countLabel = nullptr;
     TQorListView *m_list = nullptr;
+    ContactAvatars *m_avatars = nullptr;
     QProgressBar *m_progress = nullptr;
     WorkProgress *m_workProgress = nullptr;
     SaveAsCommand *m_saveAs = nullptr; // offered while the book is read-only

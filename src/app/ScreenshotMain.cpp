@@ -1,10 +1,12 @@
 #include "app/CardolinApplication.h"
 #include "app/DesktopSession.h"
+#include "app/SamplePortraits.h"
 #include "app/UpdatePictures.h"
 #include "app/dialogs/DialogPictures.h"
 #include "app/dialogs/SyncDialogPictures.h"
 #include "app/options/OptionsPictures.h"
 
+#include <QDir>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTimer>
@@ -56,6 +58,8 @@ void ResizeIfAsked(QWidget &window)
 // With --options FOLDER it saves the pages of the Options dialog instead.
 // With --update-dialogs FOLDER it saves the About box and the update dialogs instead.
 // With --sync-dialogs FOLDER it saves the Google account and sync dialogs instead.
+// With --photos OUT.png [ARGUMENTS...] it first gives every other contact of the
+// book in $HOME/Contacts a made-up portrait, then pictures the window.
 int main(int argc, char *argv[])
 {
     app::CardolinApplication application(argc, argv);
@@ -70,7 +74,8 @@ int main(int argc, char *argv[])
                    "       quillet-screenshot --dialogs FOLDER\n"
                    "       quillet-screenshot --options FOLDER\n"
                    "       quillet-screenshot --update-dialogs FOLDER\n"
-                   "       quillet-screenshot --sync-dialogs FOLDER\n",
+                   "       quillet-screenshot --sync-dialogs FOLDER\n"
+                   "       quillet-screenshot --photos OUT.png [ARGUMENTS...]\n",
                    stderr);
         return 2;
     }
@@ -82,6 +87,13 @@ int main(int argc, char *argv[])
         return arguments.size() == 3 && app::SaveUpdateDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
     if (arguments.at(1) == QStringLiteral("--sync-dialogs"))
         return app::SaveSyncDialogPictures(arguments.at(2)) == 0 ? 0 : 1;
+    if (arguments.at(1) == QStringLiteral("--photos")) {
+        if (arguments.size() < 3 || app::GiveSamplePortraits(QDir::home().filePath(QStringLiteral("Contacts"))) == 0) {
+            std::fputs("quillet-screenshot: no book in $HOME/Contacts to give photos to\n", stderr);
+            return 1;
+        }
+        arguments.removeAt(1);
+    }
     const QString output = arguments.at(1);
     arguments = arguments.mid(2);
 

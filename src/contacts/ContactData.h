@@ -43,7 +43,9 @@ struct TContactData
     QString Preferred;
     TDateTime LastVisit = 0;
     int VisitCount = 0;
-    QByteArray Photo; // JPEG; never copied, never stored in a book
+    // A picture brought by an import, a sync or the dialog, not yet kept
+    // beside the book; the next save keeps it and empties this.
+    QByteArray Photo;
     QString Company;
     QString Department;
     QString JobTitle;
@@ -118,6 +120,8 @@ struct TContactData
     QString GoogleContactUpdated;
     QString GoogleContactETag;
     QString GoogleContactPhotoUrl;
+    // The kept photo goes at the next save.
+    bool PhotoRemoved = false;
 };
 
 } // namespace cardolin

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class QWidget;
 
 namespace cardolin {
@@ -13,6 +17,8 @@ namespace cardolin::app {
 
 // Lets the collection show its contact dialog over parent; addresses the
 // dialog opens go to desktop. Both must outlive the collection's use of it.
-void InstallContactDialogs(TQorContacts &contacts, platform::DesktopServices &desktop, QWidget *parent);
+// bookFile names the book whose kept photos the dialog shows ("" for none).
+void InstallContactDialogs(TQorContacts &contacts, platform::DesktopServices &desktop, QWidget *parent,
+                           std::function<QString()> bookFile = {});
 
 } // namespace cardolin::app

@@ -1,5 +1,6 @@
 #include "app/dialogs/ContactPropertiesBox.h"
 
+#include "app/dialogs/ContactPhotoBox.h"
 #include "app/dialogs/ContactPropertiesPages.h"
 #include "app/dialogs/DialNumberBox.h"
 #include "app/dialogs/DialogControls.h"
@@ -122,6 +123,7 @@ TQorContactsPropertiesBox::TQorContactsPropertiesBox(TQorContacts &contacts, pla
     setFont(FontOf(contacts.Font(), font()));
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     ContactPropertiesPages::Build(m_pages, contacts);
+    m_photo = Control<ContactPhotoBox>(QStringLiteral("PhotoBox"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addWidget(m_buttons);
@@ -253,6 +255,7 @@ void TQorContactsPropertiesBox::Load(const TContactData &contact, bool Editable,
         case FieldKind::Photo: break;
         }
     }
+    m_photo->Load(contact, contact.Uid.isEmpty() ? QByteArray() : KeptPhoto(contact.Uid));
     setWindowTitle(!Caption.isEmpty() ? Caption : Editable ? tr("Edit Contact") : tr("Contact Properties"));
     m_buttons->button(QDialogButtonBox::Ok)->setVisible(Editable);
     // Viewing changes nothing, so there is nothing to cancel.
@@ -293,6 +296,7 @@ void TQorContactsPropertiesBox::Store(TContactData &contact) const
         case FieldKind::Photo: break;
         }
     }
+    m_photo->Store(contact);
 }
 
 TContactDialogResult TQorContactsPropertiesBox::Result(bool confirmed) const
@@ -318,6 +322,7 @@ void TQorContactsPropertiesBox::SetControlsState(bool Editable)
         else
             widget->setPalette(readOnly);
     };
+    m_photo->SetEditable(Editable);
     for (QLineEdit *edit : findChildren<QLineEdit *>()) {
         edit->setReadOnly(!Editable);
         look(edit);

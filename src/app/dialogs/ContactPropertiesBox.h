@@ -22,6 +22,7 @@ class DesktopServices;
 namespace cardolin::app {
 
 class CheckListBox;
+class ContactPhotoBox;
 struct LocationPage;
 
 // Views or edits every field of one contact on six pages. Controls are bound to
@@ -50,6 +51,10 @@ public:
     void NotesMemoDblClick(const QString &line);
     void EditPostalAddress(const LocationPage &page);
     void ShowMapPostalAddress(const char *prefix);
+
+    // The photo kept beside the book for a Uid, empty when none or no book.
+    std::function<QByteArray(const QString &uid)> KeptPhoto = [](const QString &) { return QByteArray(); };
+    ContactPhotoBox &PhotoBox() const { return *m_photo; }
 
     // Runs the two small dialogs; tests answer them without a screen.
     std::function<int(QDialog &)> RunDialog = [](QDialog &dialog) { return dialog.exec(); };
@@ -90,6 +95,7 @@ private:
     platform::DesktopServices &m_desktop;
     QTabWidget *m_pages;
     QDialogButtonBox *m_buttons;
+    ContactPhotoBox *m_photo;
     std::vector<Binding> m_bindings;
     std::vector<QLineEdit *> m_emailBoxes;
     std::vector<QLineEdit *> m_websiteBoxes;
