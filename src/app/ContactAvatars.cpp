@@ -18,6 +18,9 @@ namespace {
 // book costs no more than a small one.
 constexpr int kThumbnailsKept = 1000;
 constexpr int kInitialsKept = 2000;
+// More rows than a screen holds: loads asked for before the last this many
+// were for rows scrolled past.
+constexpr int kStaleRequests = 300;
 
 QByteArray ReadBounded(const QString &path)
 {
@@ -117,22 +120,29 @@ void ContactAvatars::Load(const QString &key, const TContactData &contact, size_
     const QByteArray bytes = source == 0 ? QByteArray() : contact.Photo;
     const quint64 generation = m_generation;
     const int side = m_side;
-    m_pool.start([this, key, source, file, bytes, generation, side] {
-        const QImage image = RoundThumbnail(file.isEmpty() ? bytes : ReadBounded(file), side);
-        // Posted events die with this object, whose destructor waits for the pool.
-        QMetaObject::invokeMethod(
-            this,
-            [this, key, source, generation, image] {
-                if (generation == m_generation)
-                    Loaded(key, source, image);
-            },
-            Qt::QueuedConnection);
-    });
+    const int request = ++m_requests;
+    // The newest first: the rows on screen now before those scrolled past.
+    m_pool.start(
+        [this, key, source, file, bytes, generation, side, request] {
+            const bool stale = m_requests.load() - request > kStaleRequests;
+            const QImage image = stale ? QImage() : RoundThumbnail(file.isEmpty() ? bytes : ReadBounded(file), side);
+            // Posted events die with this object, whose destructor waits for the pool.
+            QMetaObject::invokeMethod(
+                this,
+                [this, key, source, generation, image, stale] {
+                    if (generation == m_generation)
+                        Loaded(key, source, image, stale);
+                },
+                Qt::QueuedConnection);
+        },
+        request);
 }
 
-void ContactAvatars::Loaded(const QString &key, size_t source, const QImage &image)
+void ContactAvatars::Loaded(const QString &key, size_t source, const QImage &image, bool skipped)
 {
     m_loading.remove(key + u':' + QString::number(source));
+    if (skipped)
+        return; // asked for again if its row shows again
     m_thumbnails.insert(key, new Thumbnail{QPixmap::fromImage(image), source});
     Q_EMIT Ready();
 }

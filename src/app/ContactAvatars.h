@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QThreadPool>
 
+#include <atomic>
+
 namespace cardolin {
 struct TContactData;
 }
@@ -66,7 +68,7 @@ private:
     static QString KeyOf(const TContactData &contact);
     QPixmap Initials(const TContactData &contact, const QString &caption);
     void Load(const QString &key, const TContactData &contact, size_t source);
-    void Loaded(const QString &key, size_t source, const QImage &image);
+    void Loaded(const QString &key, size_t source, const QImage &image, bool skipped);
 
     int m_side;
     TPhotoStore m_store;
@@ -75,6 +77,9 @@ private:
     QSet<QString> m_loading;
     QThreadPool m_pool;
     quint64 m_generation = 0; // loads started for an earlier book are dropped
+    // Loads asked for so far: one asked for long ago belongs to a row that a
+    // fast scroll has left, and is skipped rather than decoded.
+    std::atomic<int> m_requests = 0;
 };
 
 } // namespace cardolin::app

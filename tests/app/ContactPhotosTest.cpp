@@ -54,8 +54,6 @@ TEST(ContactAvatarsTest, ThumbnailsOnlyOfPicturesWithinBounds)
     EXPECT_EQ(qAlpha(round.pixel(0, 0)), 0); // cut round
     EXPECT_EQ(qAlpha(round.pixel(10, 10)), 255);
 
-    QByteArray truncated = MadeImage("JPEG", 300, 120);
-    truncated.truncate(truncated.size() / 3);
     for (const QByteArray &bad : {PngClaiming(100000, 100000), QByteArray("not a picture"), QByteArray()})
         EXPECT_TRUE(app::ContactAvatars::RoundThumbnail(bad, 20).isNull());
 }
