@@ -69,9 +69,9 @@ struct PhotosFixture : MainWindowFixture
         WriteBook("ann", {"Ann", "Bob", "Cy"});
         TQorContacts book;
         ASSERT_EQ(book.LoadFromXMLFile(Book("ann")), 3);
-        TPhotoStore store(Book("ann"));
+        TPhotoStore photos(Book("ann"));
         QString error;
-        ASSERT_TRUE(store.Write(Named(book, "Ann")->Uid, kept, error)) << error.toStdString();
+        ASSERT_TRUE(photos.Write(Named(book, "Ann")->Uid, kept, error)) << error.toStdString();
         Start();
         Named(window->QorContacts1(), "Cy")->Photo = MadeImage("JPEG", 40, 40);
     }
@@ -148,8 +148,12 @@ TEST_F(PhotosFixture, ChangeAndDropPutAPendingPhotoInTheRecordThatUndoTakesBack)
             if (drop) {
                 QMimeData mime;
                 mime.setUrls({QUrl::fromLocalFile(file)});
-                QDropEvent event(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(&box, &event);
+                // As a drag does: the box takes it on entering, then gets the drop.
+                QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&box, &enter);
+                EXPECT_TRUE(enter.isAccepted());
+                QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&box, &dropped);
             } else {
                 box.ChooseFile = [&](QWidget *) { return file; };
                 box.findChild<QPushButton *>("PhotoChangeButton")->click();

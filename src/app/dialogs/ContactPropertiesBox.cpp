@@ -123,11 +123,11 @@ TQorContactsPropertiesBox::TQorContactsPropertiesBox(TQorContacts &contacts, pla
     setFont(FontOf(contacts.Font(), font()));
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     ContactPropertiesPages::Build(m_pages, contacts);
-    m_photo = Control<ContactPhotoBox>(QStringLiteral("PhotoBox"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_photo = Control<ContactPhotoBox>(QStringLiteral("PhotoBox"));
 
     Control<QPlainTextEdit>(QStringLiteral("NotesMemo"))->setFont(FontOf(contacts.FontNotes(), font()));
     Control<QPlainTextEdit>(QStringLiteral("NotesMemo"))->viewport()->installEventFilter(this);
