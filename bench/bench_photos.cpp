@@ -16,6 +16,7 @@
 #include "app/ContactAvatars.h"
 #include "app/MainWindow.h"
 #include "app/listview/QorListView.h"
+#include "contacts/BookLocation.h"
 #include "contacts/PhotoStore.h"
 #include "contacts/QorContacts.h"
 #include "platform/UserAccounts.h"

@@ -226,7 +226,7 @@ QPixmap ContactAvatars::Initials(const TContactData &contact, const QString &cap
     painter.setBrush(color);
     painter.drawEllipse(QRectF(0, 0, m_side, m_side));
     QFont font = painter.font();
-    font.setPixelSize(std::max(6, m_side * (initials.size() > 1 ? 2 : 3) / 5 - 1));
+    font.setPixelSize(std::max(6, initials.size() > 1 ? m_side * 9 / 20 : m_side * 3 / 5));
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);

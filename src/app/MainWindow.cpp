@@ -102,7 +102,12 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     UpdateActions();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The list may still paint while QWidget closes the window, when the
+    // records and the pictures are gone.
+    m_list->Items().Decoration = nullptr;
+}
 
 void MainWindow::BuildCommands()
 {
