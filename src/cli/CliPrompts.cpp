@@ -28,6 +28,8 @@ bool Succeeded(UserPrompts &prompts, const TransferResult &result)
 {
     if (result.Failed())
         prompts.ShowError(result.Error);
+    for (const QString &warning : result.Warnings)
+        prompts.ShowWarning(warning);
     return !result.Failed();
 }
 

@@ -104,6 +104,8 @@ int SaveBookWithBackup(TQorContacts &contacts, const QString &bookPath)
     contacts.SetLastError(result.Error);
     if (result.Failed())
         contacts.Prompts().ShowError(result.Error);
+    for (const QString &warning : result.Warnings)
+        contacts.Prompts().ShowWarning(warning);
     return result.Contacts;
 }
 

@@ -3,6 +3,7 @@
 #include "contacts/BookBackup.h"
 #include "contacts/BookClaim.h"
 #include "contacts/BookLocation.h"
+#include "contacts/PhotoStore.h"
 #include "platform/FileSystem.h"
 #include "support/UserPrompts.h"
 
@@ -97,6 +98,11 @@ int RelocateContactsBooks(const QStringList &accounts, const TContactsBookLocato
         const QString backup = BackupFileName(from);
         if (QFileInfo(backup).isFile() && !platform::MoveFile(backup, BackupFileName(to), mode)) {
             prompts.ShowError(account + QStringLiteral("'s backup contacts book relocation failed."));
+            ++failures;
+        }
+        QString photosError;
+        if (!TPhotoStore::Relocate(from, to, photosError)) {
+            prompts.ShowError(account + QStringLiteral("'s photos were not all relocated: ") + photosError);
             ++failures;
         }
     }

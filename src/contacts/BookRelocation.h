@@ -13,7 +13,7 @@ class UserPrompts;
 // library folder, or whether books are named after display names.
 bool RelocationNeeded(const TStorageSettings &before, const TStorageSettings &after);
 
-// Offers to move each account's book (and its backup) from where the old
+// Offers to move each account's book (with its backup and photos) from where the old
 // settings put it to where the new ones do, asking per account with "to all"
 // answers, and asking again before replacing a book at the new place. Each
 // failed move is reported and the others go on. Each book is claimed at both

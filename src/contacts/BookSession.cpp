@@ -110,7 +110,14 @@ bool TContactsBookSession::Save()
         m_prompts.ShowError(saved.Error);
     else
         m_claim.Remember(path);
+    ShowWarnings(saved);
     return !saved.Failed();
+}
+
+void TContactsBookSession::ShowWarnings(const TransferResult &result)
+{
+    if (!result.Warnings.isEmpty())
+        m_prompts.ShowWarning(result.Warnings.join(QLatin1Char('\n')));
 }
 
 void TContactsBookSession::PointOutBookElsewhere(const QString &account, const QString &path)
@@ -130,10 +137,12 @@ bool TContactsBookSession::SaveAs(const QString &path)
     BookClaim claim;
     if (!claim.ClaimOrTell(path, m_prompts))
         return false;
-    if (const TransferResult saved = SaveBookFileWithBackup(m_contacts, path); saved.Failed()) {
+    const TransferResult saved = SaveBookFileWithBackup(m_contacts, path);
+    if (saved.Failed()) {
         m_prompts.ShowError(saved.Error);
         return false;
     }
+    ShowWarnings(saved);
     m_modified = false;
     return true;
 }
@@ -174,6 +183,8 @@ bool TContactsBookSession::Refresh(const QString &account)
     ClaimForLoading(path);
     m_claim.Remember(path);
     const bool exists = QFileInfo::exists(path);
+    // Even a book not written yet has its place for photos.
+    m_contacts.UsePhotosOf(path);
     m_trouble = TBookTrouble::None;
     m_troubleReason.clear();
     if (exists)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/BookClaim.h"
+#include "contacts/TransferResult.h"
 
 #include <QString>
 
@@ -79,6 +80,7 @@ public:
 
 private:
     bool KeepUnreadableAside();
+    void ShowWarnings(const TransferResult &result);
     void Load(const QString &path);
     QString TroubleMessage(const QString &path) const;
     void PointOutBookElsewhere(const QString &account, const QString &path);

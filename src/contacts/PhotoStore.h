@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -19,15 +20,16 @@ struct TPhotoCheck
     QString error;
 };
 
-// Reads only the image's header (format and size), never the pixels: a file
-// that claims 100,000 x 100,000 pixels is refused before anything is decoded.
-// A truncated or damaged image is refused too.
+// Reads the image's header (format and size) first: a file that claims
+// 100,000 x 100,000 pixels is refused before anything is decoded. Only a
+// picture within bounds is then decoded, to refuse a truncated or damaged one.
 TPhotoCheck CheckPhoto(const QByteArray &bytes);
 
 // The photos of one book, beside it and never inside it: "ann.qcb" keeps
 // them in "ann.photos/", one file per contact named by its Uid with the
 // image's own extension. The folder is private (0700), its files 0600, each
-// written atomically.
+// written atomically. A Uid is percent-encoded for its file name (dots too),
+// so that no Uid read from a card can name a path outside the folder.
 class TPhotoStore
 {
 public:
@@ -48,9 +50,10 @@ public:
 
     // The photo's bytes, empty when none or unreadable (error says why).
     QByteArray Read(const QString &uid, QString *error = nullptr) const;
-    // Checks the image (CheckPhoto) and keeps it, replacing one of another
-    // format. False with error when refused or not written.
-    bool Write(const QString &uid, const QByteArray &image, QString &error);
+    // Checks the image (CheckPhoto, unless checked says how it went) and keeps
+    // it, replacing one of another format. False with error when refused or
+    // not written.
+    bool Write(const QString &uid, const QByteArray &image, QString &error, const TPhotoCheck *checked = nullptr);
     // True when no photo is left for uid.
     bool Remove(const QString &uid, QString &error);
     // Removes the photos of every Uid not in keep (contacts deleted and
@@ -60,9 +63,16 @@ public:
     // Moves a book's photo folder with the book; nothing to do is success.
     static bool Relocate(const QString &oldBookFile, const QString &newBookFile, QString &error);
 
+    // Forgets the listing, so that the next use sees files others changed.
+    void Refresh() { m_listed = false; }
+
 private:
+    void List() const;
+    void Forget(const QString &uid);
+
     QString m_folder;
     mutable QSet<QString> m_uids;
+    mutable QHash<QString, QString> m_files; // Uid -> file name
     mutable bool m_listed = false;
 };
 

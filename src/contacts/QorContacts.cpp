@@ -1,5 +1,6 @@
 #include "contacts/QorContacts.h"
 
+#include "contacts/BookPhotos.h"
 #include "contacts/ContactFields.h"
 #include "contacts/ContactUid.h"
 #include "contacts/ContactsBookFile.h"
@@ -242,7 +243,21 @@ int TQorContacts::SaveToXMLFile(const QString &FileName)
     m_lastError = result.Error;
     if (result.Failed())
         m_prompts->ShowError(m_lastError);
+    for (const QString &warning : result.Warnings)
+        m_prompts->ShowWarning(warning);
     return result.Contacts;
+}
+
+QByteArray TQorContacts::PhotoBytes(const TContactData &contact) const
+{
+    if (!contact.Photo.isEmpty())
+        return contact.Photo;
+    return contact.PhotoRemoved ? QByteArray() : m_photos.Read(contact.Uid);
+}
+
+bool TQorContacts::HasPhoto(const TContactData &contact) const
+{
+    return !contact.Photo.isEmpty() || (!contact.PhotoRemoved && m_photos.Has(contact.Uid));
 }
 
 namespace formats {
@@ -260,6 +275,8 @@ TransferResult LoadBookFile(TQorContacts &contacts, const QString &path)
     // The collection is replaced only by a book that reads whole.
     QString error;
     const bool loaded = bookfile::Load(file, contacts, error);
+    if (loaded)
+        contacts.UsePhotosOf(path);
     return TransferResult{int(contacts.ContactDataList().size()), 0,
                           loaded ? QString() : QStringLiteral("Cannot load \"%1\": %2").arg(path, error)};
 }
@@ -285,7 +302,9 @@ TransferResult SaveBookFile(TQorContacts &contacts, const QString &path)
         path, [&contacts](QIODevice &file) { return bookfile::Write(contacts, file); }, options);
     if (!saved)
         return TransferResult::Failure(QStringLiteral("Cannot save \"%1\": %2.").arg(path, reason));
-    return TransferResult{int(contacts.ContactDataList().size()), 0, {}};
+    // Photos follow the book that is now on disk; one that cannot be kept
+    // costs that photo, never the save.
+    return TransferResult{int(contacts.ContactDataList().size()), 0, {}, KeepBookPhotos(contacts, path)};
 }
 
 } // namespace formats

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contacts/ContactData.h"
+#include "contacts/PhotoStore.h"
 #include "contacts/TransferResult.h"
 
 #include <QDateTime>
@@ -173,6 +174,16 @@ public:
     int SaveToXMLFile(const QString &FileName);
     const QString &LastError() const { return m_lastError; }
     void SetLastError(const QString &error) { m_lastError = error; }
+
+    // The photos kept beside the book the collection was loaded from or last
+    // saved as. Setting it touches nothing on disk.
+    const TPhotoStore &Photos() const { return m_photos; }
+    TPhotoStore &Photos() { return m_photos; }
+    void UsePhotosOf(const QString &bookFile) { m_photos = TPhotoStore(bookFile); }
+    // A contact's picture: the one not yet kept, else the kept one unless it
+    // is to go. Reads the kept file; empty when there is none.
+    QByteArray PhotoBytes(const TContactData &contact) const;
+    bool HasPhoto(const TContactData &contact) const;
 
     // CSV files (formats/). Imports return the number of contacts added, exports
     // the number written, 0 when the file cannot be saved.
@@ -475,6 +486,7 @@ private:
     QString m_proxyPort = QStringLiteral("80");
     QString m_zeeMapsColor[3];
     QString m_lastError;
+    TPhotoStore m_photos;
 };
 
 } // namespace cardolin

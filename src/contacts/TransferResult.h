@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace cardolin {
 
@@ -13,6 +14,8 @@ struct [[nodiscard]] TransferResult
     int Contacts = 0; // read and kept, or written
     int Refused = 0;  // records refused, files of a folder that gave none, contacts left out
     QString Error;
+    // What went wrong without failing the whole: shown, never fatal.
+    QStringList Warnings = {};
 
     bool Failed() const { return !Error.isEmpty(); }
     static TransferResult Failure(QString error, int contacts = 0)

@@ -52,6 +52,7 @@ TEST_F(RelocationTest, YesToAllMovesEveryBookAndBackupAskingOnce)
 {
     ASSERT_TRUE(WriteAll(UserBook("ann"), "ann"));
     ASSERT_TRUE(WriteAll(BackupFileName(UserBook("ann")), "ann before"));
+    ASSERT_TRUE(WriteAll(profiles + "/ann/Contacts/ann.photos/u1.jpg", "photo"));
     ASSERT_TRUE(WriteAll(UserBook("cy"), "cy")); // bob has no book: nothing to ask
     prompts.toAllAnswers = {Answer::YesToAll};
 
@@ -59,6 +60,7 @@ TEST_F(RelocationTest, YesToAllMovesEveryBookAndBackupAskingOnce)
     EXPECT_EQ(prompts.questions, QStringList{"Do you want to relocate ann's contacts book?"});
     EXPECT_EQ(ReadAll(LibraryBook("ann")), "ann");
     EXPECT_EQ(ReadAll(library + "/ann.~cb"), "ann before");
+    EXPECT_EQ(ReadAll(library + "/ann.photos/u1.jpg"), "photo");
     EXPECT_EQ(ReadAll(LibraryBook("cy")), "cy");
     EXPECT_FALSE(QFile::exists(UserBook("ann")));
     EXPECT_FALSE(QFile::exists(BackupFileName(UserBook("ann"))));

@@ -4,6 +4,7 @@
 #include "contacts/QorContacts.h"
 #include "fakes/Files.h"
 #include "fakes/RecordingPrompts.h"
+#include "fakes/TestImages.h"
 
 #include <QDir>
 #include <QFile>
@@ -318,3 +319,82 @@ TEST_F(SessionTest, ABookWhoseLockCannotBeMadeIsReadOnlyButItsContactsCanBeSaved
 }
 
 } // namespace
+
+struct SessionPhotoTest : SessionTest
+{
+    const QByteArray jpeg = cardolin::testing::MadeImage("JPEG"), png = cardolin::testing::MadeImage("PNG");
+    QString photos = dir.filePath("home/ann/Contacts/ann.photos");
+
+    TContactData *AddWithPhoto(const char *firstName, const QByteArray &photo)
+    {
+        Add(firstName);
+        contacts.ContactDataList().back()->Photo = photo;
+        return contacts.ContactDataList().back().get();
+    }
+    QStringList Kept() const { return QDir(photos).entryList(QDir::Files); }
+};
+
+TEST_F(SessionPhotoTest, SaveKeepsPendingPhotosBesideTheBookAndNeverInIt)
+{
+    ASSERT_TRUE(session.Refresh("ann"));
+    TContactData *zoe = AddWithPhoto("Zoe", jpeg);
+    AddWithPhoto("Bomb", cardolin::testing::PngClaiming(100000, 100000));
+    ASSERT_TRUE(session.Save());
+
+    // The refused picture costs that photo alone, with a word why.
+    EXPECT_EQ(prompts.warnings, QStringList{"The photo of Bomb was not kept: The picture is larger than 8000 × "
+                                            "8000 pixels."});
+    EXPECT_EQ(Kept(), QStringList{zoe->Uid + ".jpg"});
+    for (const auto &contact : contacts.ContactDataList())
+        EXPECT_TRUE(contact->Photo.isEmpty()) << contact->FirstName.toStdString();
+    EXPECT_EQ(contacts.PhotoBytes(*zoe), jpeg);
+    EXPECT_FALSE(ReadAll(Book("ann")).contains("Photo"));
+
+    // Loading lists nothing; the photo is there when asked for.
+    TQorContacts reloaded;
+    ASSERT_GT(reloaded.LoadFromXMLFile(Book("ann")), 0);
+    const TContactData *again = reloaded.GetContactDataFromDisplayName("Zoe");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(reloaded.HasPhoto(*again));
+    EXPECT_EQ(reloaded.PhotoBytes(*again), jpeg);
+}
+
+TEST_F(SessionPhotoTest, RemovalsAndDeletionsTakeEffectOnlyWhenSaved)
+{
+    ASSERT_TRUE(session.Refresh("ann"));
+    TContactData *kept = AddWithPhoto("Kept", jpeg);
+    TContactData *cleared = AddWithPhoto("Cleared", jpeg);
+    TContactData *deleted = AddWithPhoto("Deleted", png);
+    ASSERT_TRUE(session.Save());
+    ASSERT_EQ(Kept().size(), 3);
+
+    cleared->PhotoRemoved = true;
+    EXPECT_FALSE(contacts.HasPhoto(*cleared));
+    const QString deletedUid = deleted->Uid;
+    ASSERT_TRUE(contacts.DeleteContactData(deleted));
+    // Not applied yet: an undo could still bring the contact back with its photo.
+    EXPECT_EQ(Kept().size(), 3);
+
+    session.SetModified(true);
+    ASSERT_TRUE(session.Save());
+    EXPECT_EQ(Kept(), QStringList{kept->Uid + ".jpg"});
+    EXPECT_FALSE(cleared->PhotoRemoved);
+    EXPECT_FALSE(TPhotoStore(Book("ann")).Has(deletedUid));
+}
+
+TEST_F(SessionPhotoTest, SaveAsCopiesThePhotosAndLeavesTheBookPending)
+{
+    ASSERT_TRUE(session.Refresh("ann"));
+    TContactData *kept = AddWithPhoto("Kept", jpeg);
+    ASSERT_TRUE(session.Save());
+    TContactData *pending = AddWithPhoto("Pending", png);
+
+    const QString copy = dir.filePath("copy.qcb");
+    ASSERT_TRUE(session.SaveAs(copy));
+    TPhotoStore there(copy);
+    EXPECT_EQ(there.Read(kept->Uid), jpeg);
+    EXPECT_EQ(there.Read(pending->Uid), png);
+    // The loaded book's own photos are still to be kept at its next save.
+    EXPECT_EQ(pending->Photo, png);
+    EXPECT_FALSE(TPhotoStore(Book("ann")).Has(pending->Uid));
+}
