@@ -249,9 +249,12 @@ int Drive(int count, int kib, int runs)
                     .arg(runs)
                     .arg(LoadAverage()));
     const auto both = [&](const QString &label, const char *key, const char *unit, double limit) {
-        table.Row(label + QStringLiteral(" without photos"), plain.value(QLatin1StringView(key)), unit);
+        const double without = plain.value(QLatin1StringView(key));
+        table.Row(label + QStringLiteral(" without photos"), without, unit);
+        // The table prints a yardstick in seconds, so only seconds get one.
+        const bool seconds = QLatin1StringView(unit) == QLatin1StringView("s");
         table.Row(label + QStringLiteral(" with photos"), photos.value(QLatin1StringView(key)), unit, limit,
-                  plain.value(QLatin1StringView(key)), QStringLiteral("without"));
+                  seconds ? without : 0, QStringLiteral("without"));
     };
     // The first paint may not wait for photos: at most a little above the plain one.
     both(QStringLiteral("first paint"), "first_paint_s", "s",

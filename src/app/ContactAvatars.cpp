@@ -1,6 +1,6 @@
 #include "app/ContactAvatars.h"
 
-#include "contacts/ContactData.h"
+#include "contacts/QorContacts.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -56,20 +56,19 @@ ContactAvatars::~ContactAvatars()
     m_pool.waitForDone();
 }
 
-void ContactAvatars::SetBook(const QString &bookFile)
+void ContactAvatars::Show(const TQorContacts *contacts)
 {
     ++m_generation;
     m_pool.clear();
     m_loading.clear();
     m_thumbnails.clear();
-    m_store = bookFile.isEmpty() ? TPhotoStore() : TPhotoStore(bookFile);
+    m_contacts = contacts;
 }
 
 bool ContactAvatars::HasPhoto(const TContactData &contact) const
 {
-    if (!contact.Photo.isEmpty())
-        return true;
-    return !contact.PhotoRemoved && !contact.Uid.isEmpty() && m_store.IsOpen() && m_store.Has(contact.Uid);
+    // From the store's one listing of its folder: no file is read for a row.
+    return m_contacts ? m_contacts->HasPhoto(contact) : !contact.Photo.isEmpty();
 }
 
 size_t ContactAvatars::SourceOf(const TContactData &contact)
@@ -116,7 +115,7 @@ void ContactAvatars::Load(const QString &key, const TContactData &contact, size_
         return;
     m_loading.insert(loading);
     // What the worker needs is taken here: the store and the record stay on this thread.
-    const QString file = source == 0 ? m_store.FileOf(contact.Uid) : QString();
+    const QString file = source == 0 ? m_contacts->Photos().FileOf(contact.Uid) : QString();
     const QByteArray bytes = source == 0 ? QByteArray() : contact.Photo;
     const quint64 generation = m_generation;
     const int side = m_side;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "contacts/PhotoStore.h"
-
 #include <QCache>
 #include <QColor>
 #include <QObject>
@@ -12,8 +10,9 @@
 #include <atomic>
 
 namespace cardolin {
+class TQorContacts;
 struct TContactData;
-}
+} // namespace cardolin
 
 namespace cardolin::app {
 
@@ -29,9 +28,9 @@ public:
     explicit ContactAvatars(int side, QObject *parent = nullptr);
     ~ContactAvatars() override;
 
-    // The book whose photos are shown; "" for none. Forgets every picture
-    // and lists the photo folder again (the next save or load may change it).
-    void SetBook(const QString &bookFile);
+    // The collection whose photos are shown, nullptr for none. Forgets every
+    // picture: a load or a save may have changed them.
+    void Show(const TQorContacts *contacts);
     int Side() const { return m_side; }
 
     // Whether the row shows a photo: one waiting in the record, or one kept
@@ -71,7 +70,7 @@ private:
     void Loaded(const QString &key, size_t source, const QImage &image, bool skipped);
 
     int m_side;
-    TPhotoStore m_store;
+    const TQorContacts *m_contacts = nullptr;
     QCache<QString, Thumbnail> m_thumbnails;
     QCache<QString, QPixmap> m_initials;
     QSet<QString> m_loading;

@@ -76,7 +76,7 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     m_log.SetEnabled(false);
     TrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     ExecDialog = [](QDialog &dialog) { dialog.exec(); };
-    InstallContactDialogs(m_contacts1, *m_systemDesktop, this, [this] { return PhotoBookFile(); });
+    InstallContactDialogs(m_contacts1, *m_systemDesktop, this);
     m_commands = std::make_unique<ContactCommands>(*this, m_contacts1, m_env.Registry, m_env.Prompts, *m_systemDesktop);
     m_actions = std::make_unique<WindowActions>(this);
     BuildLayout();
@@ -168,7 +168,7 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::SetDesktop(platform::DesktopServices &desktop)
 {
-    InstallContactDialogs(m_contacts1, desktop, this, [this] { return PhotoBookFile(); });
+    InstallContactDialogs(m_contacts1, desktop, this);
     m_commands->SetDesktop(desktop);
     m_updates->SetDesktop(desktop);
     for (TQorContacts *contacts : {&m_contacts1, &m_contacts2})
@@ -446,15 +446,9 @@ void MainWindow::ShowLoadedBook(bool switched)
     UpdateStatus();
 }
 
-QString MainWindow::PhotoBookFile() const
-{
-    const QString account = m_session.LoadedWindowsUserAccount();
-    return account.isEmpty() ? QString() : BookPath(account);
-}
-
 void MainWindow::ShowPhotosOfBook()
 {
-    m_avatars->SetBook(PhotoBookFile());
+    m_avatars->Show(&m_contacts1);
     m_list->viewport()->update();
 }
 

@@ -163,9 +163,8 @@ private:
     void BuildRows();
     void UpdateStatus();
     void ShowLoadedBook(bool switched);
-    // The list's pictures come from the photos beside the book loaded now.
+    // The list's pictures come afresh from the photos beside the book.
     void ShowPhotosOfBook();
-    QString PhotoBookFile() const; // "" while no book is loaded
     void OfferBackup();
     void BuildCommands();
     void ShowProgress(int min, int max, int position);

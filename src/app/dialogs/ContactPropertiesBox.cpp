@@ -255,7 +255,7 @@ void TQorContactsPropertiesBox::Load(const TContactData &contact, bool Editable,
         case FieldKind::Photo: break;
         }
     }
-    m_photo->Load(contact, contact.Uid.isEmpty() ? QByteArray() : KeptPhoto(contact.Uid));
+    m_photo->Load(contact, contact.Uid.isEmpty() ? QByteArray() : m_contacts.Photos().Read(contact.Uid));
     setWindowTitle(!Caption.isEmpty() ? Caption : Editable ? tr("Edit Contact") : tr("Contact Properties"));
     m_buttons->button(QDialogButtonBox::Ok)->setVisible(Editable);
     // Viewing changes nothing, so there is nothing to cancel.

@@ -52,8 +52,6 @@ public:
     void EditPostalAddress(const LocationPage &page);
     void ShowMapPostalAddress(const char *prefix);
 
-    // The photo kept beside the book for a Uid, empty when none or no book.
-    std::function<QByteArray(const QString &uid)> KeptPhoto = [](const QString &) { return QByteArray(); };
     ContactPhotoBox &PhotoBox() const { return *m_photo; }
 
     // Runs the two small dialogs; tests answer them without a screen.
