@@ -9,7 +9,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCARDOLIN_TESTS=OFF -DCARDOLIN_GUI=ON -DCARDOLIN_BENCH=ON -DCARDOLIN_SANITIZE=OFF -DCARDOLIN_FUZZ=OFF
 cmake --build build-bench --target bench_book bench_contacts bench_csv bench_vcard_ldif bench_window bench_carddav \
-  bench_duplicates
+  bench_duplicates bench_photos
 # A user's locale: sorting categories and keywords goes through its collation.
 export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 TZ=UTC
 status=0
@@ -26,4 +26,6 @@ build-bench/bench/bench_carddav || status=$?
 build-bench/bench/bench_duplicates || status=$?
 # The main window over 100,000 contacts, offscreen.
 build-bench/bench/bench_window || status=$?
+# The window over 5,000 contacts with a 50 KB photo each, and their vCard 3.0.
+build-bench/bench/bench_photos || status=$?
 exit "$status"

@@ -7,9 +7,17 @@
 # progress in its status bar, and Sync Results after a run with conflicts.
 # CARDOLIN_SCREENSHOT_SIZE=800x600 sizes the window, CARDOLIN_SCREENSHOT_DARK=1
 # gives it a dark palette; a message shown at start is saved as OUT-message.png.
+# With --photos [OUT.png] every other demo contact gets a made-up portrait first
+# (default docs/main-window-photos.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=window
+photos=()
+if [ "${1:-}" = --photos ]; then
+  photos=(--photos)
+  shift
+  set -- "${1:-docs/main-window-photos.png}"
+fi
 case "${1:-}" in
   --dialogs | --options | --sync-dialogs | --accounts-dialogs | --update-dialogs | --duplicates | --carddav-sync)
     mode="${1#--}"
@@ -48,5 +56,5 @@ if [ $mode != window ]; then
 fi
 cp tests/fixtures/app/demo.qcb "$scratch/home/demo/Contacts/demo.qcb"
 HOME="$scratch/home/demo" XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1400x800x24" build/src/app/quillet-screenshot "$out"
+  xvfb-run -a -s "-screen 0 1400x800x24" build/src/app/quillet-screenshot "${photos[@]}" "$out"
 echo "wrote $out"

@@ -2,6 +2,7 @@
 
 #include "app/BookCommands.h"
 #include "app/BookStateHint.h"
+#include "app/ContactAvatars.h"
 #include "app/ContactCommands.h"
 #include "app/ContactListItems.h"
 #include "app/ContactMenu.h"
@@ -94,7 +95,10 @@ MainWindow::MainWindow(TMainWindowEnvironment environment, QWidget *parent)
     m_duplicates = new DuplicateCommands(*this, m_contacts1, *m_commands, m_env.Registry, m_env.Prompts);
     m_book = new BookCommands(m_session, *m_commands, m_env.Prompts, *m_accountBox, this);
     m_book->Loaded = [this](bool switched) { ShowLoadedBook(switched); };
-    m_book->Applied = [this] { UpdateActions(); };
+    m_book->Applied = [this] {
+        ShowPhotosOfBook(); // the save kept the photos that were waiting
+        UpdateActions();
+    };
     m_sync->SetDesktop(*m_systemDesktop);
     m_errorReport = new ErrorReportDialog(this);
     WireActions();
@@ -108,6 +112,9 @@ MainWindow::~MainWindow()
 {
     // Before the book and its session go: the run reads the session's claim.
     m_sync->StopAndWait();
+    // The list may still paint while QWidget closes the window, when the
+    // records and the pictures are gone.
+    m_list->Items().Decoration = nullptr;
 }
 
 void MainWindow::BuildCommands()
@@ -493,9 +500,16 @@ void MainWindow::ShowLoadedBook(bool switched)
     // desktop adds the program's name.
     setWindowTitle(m_session.LoadedWindowsUserAccount() + u"[*]"_s);
     OfferBackup();
+    ShowPhotosOfBook();
     // A load follows the stored option, which may be newer than the window's.
     m_rows->RebuildFromBook(ReadBoolSetting(m_env.Registry, SettingId::SortAlphabetically));
     UpdateStatus();
+}
+
+void MainWindow::ShowPhotosOfBook()
+{
+    m_avatars->Show(&m_contacts1);
+    m_list->viewport()->update();
 }
 
 // ---- find ------------------------------------------------------------------

@@ -37,6 +37,7 @@ namespace cardolin::app {
 
 class BookCommands;
 class BookStateHint;
+class ContactAvatars;
 class ContactCommands;
 class ContactMenu;
 class ErrorReportDialog;
@@ -93,6 +94,7 @@ public:
     BookChanges &Changes() { return *m_changes; }
     // The list's rows, with its filtered view and find.
     TBookRows &Rows() { return *m_rows; }
+    ContactAvatars &Avatars() { return *m_avatars; }
     // The records of the selected rows, in list order.
     std::vector<TContactData *> SelectedContacts() const;
     void ClearSelection();
@@ -170,6 +172,8 @@ private:
     void LoadFirst(const QStringList &arguments);
     void UpdateStatus();
     void ShowLoadedBook(bool switched);
+    // The list's pictures come afresh from the photos beside the book.
+    void ShowPhotosOfBook();
     void OfferBackup();
     void BuildCommands();
     void ShowProgress(int min, int max, int position);
@@ -200,6 +204,7 @@ private:
     QToolButton *m_clearFilterButton = nullptr;
     QLabel *m_countLabel = nullptr;
     TQorListView *m_list = nullptr;
+    ContactAvatars *m_avatars = nullptr;
     QProgressBar *m_progress = nullptr;
     WorkProgress *m_workProgress = nullptr;
     SaveAsCommand *m_saveAs = nullptr; // offered while the book is read-only

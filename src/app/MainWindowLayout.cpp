@@ -4,6 +4,7 @@
 
 #include "app/ApplicationIcon.h"
 #include "app/BookStateHint.h"
+#include "app/ContactAvatars.h"
 #include "app/ContactCommands.h"
 #include "app/ContactListItems.h"
 #include "app/FlowLayout.h"
@@ -80,6 +81,15 @@ void MainWindow::BuildLayout()
     const QList<QIcon> icons = ContactRowIcons();
     m_list->Items().SetImages(icons);
     setWindowIcon(ApplicationIcon());
+    constexpr int kAvatarSide = 20;
+    m_avatars = new ContactAvatars(kAvatarSide, this);
+    m_list->setIconSize(QSize(kAvatarSide, kAvatarSide));
+    m_list->Items().Decoration = [this](const TListItem &item) -> QVariant {
+        if (!item.Data)
+            return {};
+        return m_avatars->Avatar(*static_cast<const TContactData *>(item.Data), item.Texts.value(0));
+    };
+    connect(m_avatars, &ContactAvatars::Ready, m_list->viewport(), qOverload<>(&QWidget::update));
     BuildRows();
     connect(m_list, &TQorListView::ItemClicked, m_list, &TQorListView::FindRefresh);
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { OpenRow(); });

@@ -1,6 +1,7 @@
 #include "app/CardDavSyncPictures.h"
 #include "app/CardolinApplication.h"
 #include "app/DesktopSession.h"
+#include "app/SamplePortraits.h"
 #include "app/SyncCommands.h"
 #include "app/UpdatePictures.h"
 #include "app/dialogs/AccountsDialogPictures.h"
@@ -78,6 +79,8 @@ const FolderMode kFolderModes[] = {
 // With --carddav-sync FOLDER it saves the window with a CardDAV run's progress
 // in its status bar (sample figures over the user's book), and Sync Results
 // after a run with conflicts.
+// With --photos OUT.png [ARGUMENTS...] it first gives every other contact of the
+// book in $HOME/Contacts a made-up portrait, then pictures the window.
 int main(int argc, char *argv[])
 {
     app::CardolinApplication application(argc, argv);
@@ -87,13 +90,22 @@ int main(int argc, char *argv[])
             return arguments.size() == 3 && mode.save(arguments.at(2)) == 0 ? 0 : 1;
     const bool carddavSync = arguments.size() >= 2 && arguments.at(1) == QStringLiteral("--carddav-sync");
     if (arguments.size() < 2 || (carddavSync && arguments.size() != 3)
-        || (!carddavSync && arguments.at(1).startsWith(QStringLiteral("--")))) {
+        || (!carddavSync && arguments.at(1) != QStringLiteral("--photos")
+            && arguments.at(1).startsWith(QStringLiteral("--")))) {
         std::fputs("usage: quillet-screenshot OUT.png [ARGUMENTS...]\n"
-                   "       quillet-screenshot --carddav-sync FOLDER\n",
+                   "       quillet-screenshot --carddav-sync FOLDER\n"
+                   "       quillet-screenshot --photos OUT.png [ARGUMENTS...]\n",
                    stderr);
         for (const FolderMode &mode : kFolderModes)
             std::fprintf(stderr, "       quillet-screenshot %s FOLDER\n", mode.flag);
         return 2;
+    }
+    if (arguments.at(1) == QStringLiteral("--photos")) {
+        if (arguments.size() < 3 || app::GiveSamplePortraits(QDir::home().filePath(QStringLiteral("Contacts"))) == 0) {
+            std::fputs("quillet-screenshot: no book in $HOME/Contacts to give photos to\n", stderr);
+            return 1;
+        }
+        arguments.removeAt(1);
     }
     const QString folder = carddavSync ? arguments.at(2) : QString();
     if (carddavSync

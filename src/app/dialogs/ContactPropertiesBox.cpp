@@ -1,5 +1,6 @@
 #include "app/dialogs/ContactPropertiesBox.h"
 
+#include "app/dialogs/ContactPhotoBox.h"
 #include "app/dialogs/ContactPropertiesPages.h"
 #include "app/dialogs/DialNumberBox.h"
 #include "app/dialogs/DialogControls.h"
@@ -127,6 +128,7 @@ TQorContactsPropertiesBox::TQorContactsPropertiesBox(TQorContacts &contacts, pla
     layout->addWidget(m_pages);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_photo = Control<ContactPhotoBox>(QStringLiteral("PhotoBox"));
 
     Control<QPlainTextEdit>(QStringLiteral("NotesMemo"))->setFont(FontOf(contacts.FontNotes(), font()));
     Control<QPlainTextEdit>(QStringLiteral("NotesMemo"))->viewport()->installEventFilter(this);
@@ -254,6 +256,7 @@ void TQorContactsPropertiesBox::Load(const TContactData &contact, bool Editable,
         case FieldKind::Photo: break;
         }
     }
+    m_photo->Load(contact, contact.Uid.isEmpty() ? QByteArray() : m_contacts.Photos().Read(contact.Uid));
     setWindowTitle(!Caption.isEmpty() ? Caption : Editable ? tr("Edit Contact") : tr("Contact Properties"));
     m_buttons->button(QDialogButtonBox::Ok)->setVisible(Editable);
     // Viewing changes nothing, so there is nothing to cancel.
@@ -294,6 +297,7 @@ void TQorContactsPropertiesBox::Store(TContactData &contact) const
         case FieldKind::Photo: break;
         }
     }
+    m_photo->Store(contact);
 }
 
 TContactDialogResult TQorContactsPropertiesBox::Result(bool confirmed) const
@@ -319,6 +323,7 @@ void TQorContactsPropertiesBox::SetControlsState(bool Editable)
         else
             widget->setPalette(readOnly);
     };
+    m_photo->SetEditable(Editable);
     for (QLineEdit *edit : findChildren<QLineEdit *>()) {
         edit->setReadOnly(!Editable);
         look(edit);

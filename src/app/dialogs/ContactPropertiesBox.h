@@ -26,6 +26,7 @@ struct CardDavHome;
 namespace cardolin::app {
 
 class CheckListBox;
+class ContactPhotoBox;
 struct LocationPage;
 
 // Views or edits every field of one contact on six pages. Controls are bound to
@@ -57,6 +58,8 @@ public:
     void NotesMemoDblClick(const QString &line);
     void EditPostalAddress(const LocationPage &page);
     void ShowMapPostalAddress(const char *prefix);
+
+    ContactPhotoBox &PhotoBox() const { return *m_photo; }
 
     // Runs the two small dialogs; tests answer them without a screen.
     std::function<int(QDialog &)> RunDialog = [](QDialog &dialog) { return dialog.exec(); };
@@ -97,6 +100,7 @@ private:
     platform::DesktopServices &m_desktop;
     QTabWidget *m_pages;
     QDialogButtonBox *m_buttons;
+    ContactPhotoBox *m_photo;
     std::vector<Binding> m_bindings;
     std::vector<QLineEdit *> m_emailBoxes;
     std::vector<QLineEdit *> m_websiteBoxes;

@@ -1,5 +1,7 @@
 #include "app/dialogs/ContactPropertiesPages.h"
 
+#include "app/dialogs/ContactPhotoBox.h"
+
 #include "app/dialogs/DialogControls.h"
 #include "contacts/QorContacts.h"
 #include "contacts/ReferenceTables.h"
@@ -199,12 +201,8 @@ QWidget *ContactPropertiesPages::ContactPage(const TQorContacts &contacts)
     auto *visits = form.Add(QStringLiteral("VisitCountEdit"), tr("Visit count :"), new QSpinBox);
     visits->setRange(0, 1000);
 
-    auto *picture = new QLabel;
-    picture->setObjectName(QStringLiteral("PictureImage"));
-    picture->setFrameShape(QFrame::StyledPanel);
-    picture->setFixedSize(96, 112);
     auto *right = new QVBoxLayout;
-    right->addWidget(picture);
+    right->addWidget(new ContactPhotoBox);
     right->addStretch();
     auto *page = new QWidget;
     auto *columns = new QHBoxLayout(page);

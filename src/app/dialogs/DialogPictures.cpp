@@ -1,5 +1,6 @@
 #include "app/dialogs/DialogPictures.h"
 
+#include "app/SamplePortraits.h"
 #include "app/WidgetPictures.h"
 
 #include "app/dialogs/ContactPropertiesBox.h"
@@ -81,6 +82,7 @@ int SaveContactDialogPictures(const QString &folder)
     contacts.SetMapsProvider(mpGoogle);
     TContactData *contact = contacts.CreateContactData();
     FillSample(contacts, *contact);
+    contact->Photo = SamplePortrait(2);
     platform::NoDesktopServices desktopServices;
 
     TQorContactsPropertiesBox box(contacts, desktopServices);

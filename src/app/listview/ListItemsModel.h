@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     const QStringList &ColumnCaptions() const { return m_captions; }
     const QList<int> &ColumnWidths() const { return m_widths; }
     void SetImages(const QList<QIcon> &images);
+    // The picture at the start of a row, painted instead of the row's image
+    // when set (asked for only as rows are painted).
+    std::function<QVariant(const TListItem &item)> Decoration;
 
     int Count() const { return int(m_items.size()); }
     const TListItem &Item(int row) const { return m_items.at(std::size_t(row)); }
