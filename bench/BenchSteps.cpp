@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cardolin::bench {
@@ -45,6 +46,34 @@ std::optional<Results> RunStep(const QStringList &arguments)
         }
     }
     return results;
+}
+
+double MedianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::optional<Results> MedianOfRuns(const QStringList &arguments, int runs)
+{
+    QList<Results> samples;
+    for (int run = 0; run < runs; ++run) {
+        const auto figures = RunStep(arguments);
+        if (!figures)
+            return std::nullopt;
+        samples.append(*figures);
+    }
+    Results medians;
+    if (samples.isEmpty())
+        return medians;
+    for (const QString &key : samples.first().keys()) {
+        std::vector<double> values;
+        for (const Results &sample : samples)
+            values.push_back(sample.value(key));
+        medians[key] =
+            key == QStringLiteral("peak_mb") ? *std::max_element(values.begin(), values.end()) : MedianOf(values);
+    }
+    return medians;
 }
 
 } // namespace cardolin::bench

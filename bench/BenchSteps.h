@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace cardolin::bench {
 
@@ -20,5 +21,10 @@ int Report(const Results &results);
 // Runs this program again with the arguments and reads the figures it reports;
 // empty when the step failed.
 std::optional<Results> RunStep(const QStringList &arguments);
+// The middle value (the upper one of an even count); 0 for none.
+double MedianOf(std::vector<double> values);
+// Runs the step runs times: each figure's median, but the largest "peak_mb";
+// empty when a run failed.
+std::optional<Results> MedianOfRuns(const QStringList &arguments, int runs);
 
 } // namespace cardolin::bench

@@ -55,12 +55,6 @@ private:
     QString m_home;
 };
 
-double MedianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // A noisy picture, which JPEG cannot squeeze, grown until it weighs about kib.
 QByteArray PhotoOfAbout(int kib, quint32 seed)
 {
@@ -141,22 +135,7 @@ int WindowStep(const QString &home)
 
 std::optional<Results> MeasureWindow(const QString &home, int runs)
 {
-    QList<Results> samples;
-    for (int run = 0; run < runs; ++run) {
-        const auto figures = RunStep({QStringLiteral("--window-step"), home});
-        if (!figures)
-            return std::nullopt;
-        samples.append(*figures);
-    }
-    Results medians;
-    for (const QString &key : samples.first().keys()) {
-        std::vector<double> values;
-        for (const Results &sample : samples)
-            values.push_back(sample.value(key));
-        medians[key] =
-            key == QStringLiteral("peak_mb") ? *std::max_element(values.begin(), values.end()) : MedianOf(values);
-    }
-    return medians;
+    return MedianOfRuns({QStringLiteral("--window-step"), home}, runs);
 }
 
 int Fail(const char *why)

@@ -67,12 +67,6 @@ double TimeIt(const std::function<void()> &step)
     return Seconds(timer);
 }
 
-double MedianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // The yardstick of a find: a plain case-blind scan over every display name.
 double NameScanSeconds(const TQorContacts &contacts, const QString &term)
 {
@@ -118,7 +112,7 @@ int WindowStep(const QString &home, const QString &term)
     });
     results[QStringLiteral("rows")] = list->Items().Count();
     results[QStringLiteral("rebuild_s")] = TimeIt([&] {
-        window.RebuildFromBook(true);
+        window.Rows().RebuildFromBook(true);
         list->viewport()->repaint();
     });
     results[QStringLiteral("name_scan_s")] = NameScanSeconds(window.QorContacts1(), term);
@@ -264,23 +258,8 @@ std::pair<double, double> MeasureStarts(const QString &scratch, int count)
 // Runs the window step a few times; times are medians, the peak the largest.
 std::optional<Results> MeasureWindow(const QString &home, int runs)
 {
-    QList<Results> samples;
-    for (int run = 0; run < runs; ++run) {
-        // A surname that a few hundred contacts share, the usual kind of search.
-        const auto figures = RunStep({QStringLiteral("--window-step"), home, QStringLiteral("Martin")});
-        if (!figures)
-            return std::nullopt;
-        samples.append(*figures);
-    }
-    Results medians;
-    for (const QString &key : samples.first().keys()) {
-        std::vector<double> values;
-        for (const Results &sample : samples)
-            values.push_back(sample.value(key));
-        medians[key] =
-            key == QStringLiteral("peak_mb") ? *std::max_element(values.begin(), values.end()) : MedianOf(values);
-    }
-    return medians;
+    // A surname that a few hundred contacts share, the usual kind of search.
+    return MedianOfRuns({QStringLiteral("--window-step"), home, QStringLiteral("Martin")}, runs);
 }
 
 int Fail(const char *why)
