@@ -48,6 +48,13 @@ std::optional<Results> RunStep(const QStringList &arguments)
     return results;
 }
 
+int IntOption(const QStringList &arguments, const char *name, int fallback)
+{
+    const qsizetype at = arguments.indexOf(QLatin1StringView(name));
+    const int value = at >= 0 ? arguments.value(at + 1).toInt() : 0;
+    return value > 0 ? value : fallback;
+}
+
 double MedianOf(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

@@ -21,6 +21,8 @@ int Report(const Results &results);
 // Runs this program again with the arguments and reads the figures it reports;
 // empty when the step failed.
 std::optional<Results> RunStep(const QStringList &arguments);
+// The positive number after the option's name among arguments, else fallback.
+int IntOption(const QStringList &arguments, const char *name, int fallback);
 // The middle value (the upper one of an even count); 0 for none.
 double MedianOf(std::vector<double> values);
 // Runs the step runs times: each figure's median, but the largest "peak_mb";

@@ -144,20 +144,6 @@ int Fail(const char *why)
     return 1;
 }
 
-// Seconds quillet-cli takes for a conversion; negative when it fails.
-double TimeCli(const QStringList &arguments)
-{
-    QProcess cli;
-    cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cli.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    cli.start(QStringLiteral(QUILLET_CLI), arguments);
-    if (!cli.waitForFinished(-1) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
-        return -1;
-    return Seconds(timer);
-}
-
 int FilesIn(const QString &folder)
 {
     return int(QDir(folder).entryList(QDir::Files).size());
@@ -209,15 +195,21 @@ int Drive(int count, int kib, int runs)
     const QString vcf = dir.filePath(QStringLiteral("export.vcf"));
     const QString back = dir.filePath(QStringLiteral("back/back.qcb"));
     QDir().mkpath(dir.filePath(QStringLiteral("back")));
-    const double exportSeconds = TimeCli({QStringLiteral("convert"), book, vcf, QStringLiteral("--to"),
-                                          QStringLiteral("vcard3"), QStringLiteral("--yes")});
-    const double importSeconds = TimeCli({QStringLiteral("convert"), vcf, back, QStringLiteral("--from"),
-                                          QStringLiteral("vcard3"), QStringLiteral("--yes")});
-    QFile exported(vcf);
+    const QString cli = QStringLiteral(QUILLET_CLI);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const Measured exported = Timed(cli,
+                                    {QStringLiteral("convert"), book, vcf, QStringLiteral("--to"),
+                                     QStringLiteral("vcard3"), QStringLiteral("--yes")},
+                                    environment);
+    const Measured imported = Timed(cli,
+                                    {QStringLiteral("convert"), vcf, back, QStringLiteral("--from"),
+                                     QStringLiteral("vcard3"), QStringLiteral("--yes")},
+                                    environment);
+    QFile cards(vcf);
     int photoProperties = 0;
-    if (exported.open(QIODevice::ReadOnly))
-        while (!exported.atEnd())
-            photoProperties += exported.readLine().startsWith("PHOTO");
+    if (cards.open(QIODevice::ReadOnly))
+        while (!cards.atEnd())
+            photoProperties += cards.readLine().startsWith("PHOTO");
 
     GoalTable table;
     table.Title(QStringLiteral("The main window, %1 contacts, every one with a %2 KB photo (%3 MB in all), "
@@ -248,12 +240,14 @@ int Drive(int count, int kib, int runs)
               photos.value(QStringLiteral("peak_mb")) - plain.value(QStringLiteral("peak_mb")), "MB");
 
     table.Title(QStringLiteral("vCard 3.0 through quillet-cli, %1 contacts with photos").arg(count));
-    if (exportSeconds < 0 || importSeconds < 0)
+    if (!exported.ok || !imported.ok)
         return Fail("quillet-cli convert failed");
-    table.Row(QStringLiteral("export to vCard 3.0"), exportSeconds, "s");
+    table.Row(QStringLiteral("export to vCard 3.0"), exported.seconds, "s");
+    table.Row(QStringLiteral("  peak memory"), exported.peakMiB, "MiB");
     table.Row(QStringLiteral("  file size"), double(QFileInfo(vcf).size()) / 1e6, "MB");
     table.Row(QStringLiteral("  PHOTO properties written"), photoProperties, "");
-    table.Row(QStringLiteral("import from vCard 3.0"), importSeconds, "s");
+    table.Row(QStringLiteral("import from vCard 3.0"), imported.seconds, "s");
+    table.Row(QStringLiteral("  peak memory"), imported.peakMiB, "MiB");
     table.Row(QStringLiteral("  photos kept beside the new book"), FilesIn(TPhotoStore::FolderFor(back)), "");
     return table.Finish();
 }
@@ -270,10 +264,6 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.value(0) == QStringLiteral("--window-step"))
         return WindowStep(arguments.value(1));
-    const auto option = [&arguments](const char *name, int fallback) {
-        const qsizetype at = arguments.indexOf(QLatin1StringView(name));
-        const int value = at >= 0 ? arguments.value(at + 1).toInt() : 0;
-        return value > 0 ? value : fallback;
-    };
-    return Drive(option("--count", 5000), option("--photo-kib", 50), option("--runs", 3));
+    return Drive(IntOption(arguments, "--count", 5000), IntOption(arguments, "--photo-kib", 50),
+                 IntOption(arguments, "--runs", 3));
 }

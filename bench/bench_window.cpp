@@ -339,10 +339,5 @@ int main(int argc, char *argv[])
         return WindowStep(arguments.value(1), arguments.value(2));
     if (arguments.value(0) == QStringLiteral("--bare-window"))
         return BareWindowStep();
-    const auto option = [&arguments](const char *name, int fallback) {
-        const qsizetype at = arguments.indexOf(QLatin1StringView(name));
-        const int value = at >= 0 ? arguments.value(at + 1).toInt() : 0;
-        return value > 0 ? value : fallback;
-    };
-    return Drive(option("--count", 100000), option("--runs", 3));
+    return Drive(IntOption(arguments, "--count", 100000), IntOption(arguments, "--runs", 3));
 }

@@ -1,10 +1,9 @@
 #include "app/ContactAvatars.h"
 
+#include "contacts/PhotoStore.h"
 #include "contacts/QorContacts.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -148,20 +147,7 @@ void ContactAvatars::Loaded(const QString &key, size_t source, const QImage &ima
 
 QImage ContactAvatars::RoundThumbnail(const QByteArray &bytes, int side)
 {
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    // Only the header is read so far: a picture claiming to be huge is not decoded.
-    if (!size.isValid() || size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide)
-        return {};
-    // Decoded straight to about the thumbnail's size, which JPEG does cheaply.
-    reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatioByExpanding));
-    const QImage decoded = reader.read();
+    const QImage decoded = DecodePhoto(bytes, QSize(side, side));
     if (decoded.isNull())
         return {};
     QImage round(side, side, QImage::Format_ARGB32_Premultiplied);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSize>
 #include <QUrl>
 
 #include <array>
@@ -112,6 +113,29 @@ TPhotoCheck CheckPhoto(const QByteArray &bytes)
     if (image.isNull() || !EndsComplete(format, bytes))
         return Refused(Damaged());
     return {true, QString(kept->extension), {}};
+}
+
+QImage DecodePhoto(const QByteArray &bytes)
+{
+    return DecodePhoto(bytes, QSize());
+}
+
+QImage DecodePhoto(const QByteArray &bytes, const QSize &cover)
+{
+    if (bytes.isEmpty() || bytes.size() > kMaxPhotoBytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxPhotoSide || size.height() > kMaxPhotoSide)
+        return {};
+    reader.setAllocationLimit(kDecodeLimitMiB);
+    if (cover.isValid())
+        reader.setScaledSize(size.scaled(cover, Qt::KeepAspectRatioByExpanding));
+    return reader.read();
 }
 
 QString PhotoSubtype(const QByteArray &bytes)

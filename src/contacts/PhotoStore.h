@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QString>
 
+class QImage;
+class QSize;
+
 namespace cardolin {
 
 // Bounds of a kept photo: larger files or pictures are refused with a message.
@@ -24,6 +27,12 @@ struct TPhotoCheck
 // 100,000 x 100,000 pixels is refused before anything is decoded. Only a
 // picture within bounds is then decoded, to refuse a truncated or damaged one.
 TPhotoCheck CheckPhoto(const QByteArray &bytes);
+// Decodes a photo for showing, within the same bounds: the header is read
+// first, and the decoder may use no more memory than one picture of the
+// largest size kept. With cover, decoded straight to about that size (cheap
+// for JPEG), keeping the aspect ratio. Null when refused or undecodable.
+QImage DecodePhoto(const QByteArray &bytes);
+QImage DecodePhoto(const QByteArray &bytes, const QSize &cover);
 
 // "jpeg", "png", "gif" or "webp" by the first bytes alone, "" for anything
 // else: enough to label a picture in a card without decoding it.

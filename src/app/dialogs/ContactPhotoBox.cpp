@@ -149,7 +149,7 @@ void ContactPhotoBox::ShowPhoto()
 {
     QImage image;
     if (!m_shown.isEmpty() && CheckPhoto(m_shown).ok) // never decode what claims to be huge
-        image = QImage::fromData(m_shown);
+        image = DecodePhoto(m_shown);
     if (image.isNull()) {
         m_picture->setPixmap({});
         m_picture->setText(m_shown.isEmpty() ? tr("No photo") : tr("The photo cannot be shown"));
